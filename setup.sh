@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine (run as root, or with sudo at hand):
+#   bash setup.sh run    install what is missing, build, start the game
+#   bash setup.sh test   install what is missing, build, run every test
+# Both are safe to repeat: packages already present are not reinstalled and
+# the builds are incremental.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+
+# Every Debian package the project needs, listed once.
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libbox2d-dev libimgui-dev nlohmann-json3-dev libstb-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+
+need_root() { if [ "$(id -u)" -ne 0 ]; then echo "sudo"; fi; }
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $(need_root) apt-get update
+    DEBIAN_FRONTEND=noninteractive $(need_root) apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+JOBS=$(nproc)
+
+build() { # build DIR [cmake options...]
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() { # run_tests DIR
+  (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRANKLET_TESTS=OFF -DCRANKLET_BENCH=OFF
+    exec build/src/app/cranklet --game "${@:2}"
+    ;;
+  test)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build
+    # The same tests once more under AddressSanitizer and UBSan, leaks included.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DCRANKLET_SANITIZE=ON -DCRANKLET_BENCH=OFF
+    run_tests build-asan
+    # Short, bounded fuzz runs of every parser that reads outside text.
+    if [ -d fuzz ]; then
+      build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRANKLET_FUZZ=ON -DCRANKLET_TESTS=OFF \
+        -DCRANKLET_BENCH=OFF -DCRANKLET_HEADLESS_ONLY=ON
+      bash fuzz/run.sh build-fuzz
+    fi
+    if [ -f tests/extra.sh ]; then
+      bash tests/extra.sh build
+    fi
+    echo "All tests passed."
+    ;;
+  *)
+    echo "usage: bash setup.sh run|test" >&2
+    exit 2
+    ;;
+esac

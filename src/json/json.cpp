@@ -1,0 +1,272 @@
+#include "json/json.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/text.hpp"
+
+namespace cranklet {
+namespace json {
+namespace {
+
+struct TooDeep {};
+
+std::string reader_message(const std::string& what) {
+  // nlohmann's text is "[json.exception.parse_error.101] parse error at line
+  // 1, column 5: syntax error ..."; the line is reported separately.
+  auto pos = what.find(": ");
+  std::string rest = pos == std::string::npos ? what : what.substr(pos + 2);
+  return rest;
+}
+
+int line_of(std::string_view text, std::size_t byte) {
+  byte = std::min(byte, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
+}
+
+void write_string(std::string& out, const std::string& s) {
+  out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool write_number(std::string& out, const Json& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned())
+      out += std::to_string(v.get<std::uint64_t>());
+    else
+      out += text::format_int(v.get<std::int64_t>());
+    return true;
+  }
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) return false;
+  if (d == std::floor(d) && d >= -9.2e18 && d <= 9.2e18) {
+    out += text::format_int(static_cast<long long>(d));
+    return true;
+  }
+  out += text::format_number(d);
+  return true;
+}
+
+struct Writer {
+  bool sorted;
+  bool pretty;
+  std::string out;
+
+  void newline(int level) {
+    if (!pretty) return;
+    out.push_back('\n');
+    out.append(static_cast<std::size_t>(level), '\t');
+  }
+
+  bool write(const Json& v, int level) {
+    if (level > MAX_DEPTH) return false;
+    switch (v.type()) {
+      case Json::value_t::object: {
+        std::vector<std::pair<const std::string*, const Json*>> items;
+        items.reserve(v.size());
+        for (auto it = v.begin(); it != v.end(); ++it) {
+          if (!it.key().empty() && it.key()[0] == '_') continue;
+          items.emplace_back(&it.key(), &it.value());
+        }
+        if (sorted)
+          std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return *a.first < *b.first; });
+        if (items.empty()) {
+          out += "{}";
+          return true;
+        }
+        out.push_back('{');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          if (i) out.push_back(',');
+          newline(level + 1);
+          write_string(out, *items[i].first);
+          out += pretty ? ": " : ":";
+          if (!write(*items[i].second, level + 1)) return false;
+        }
+        newline(level);
+        out.push_back('}');
+        return true;
+      }
+      case Json::value_t::array: {
+        if (v.empty()) {
+          out += "[]";
+          return true;
+        }
+        out.push_back('[');
+        bool first = true;
+        for (const auto& e : v) {
+          if (!first) out.push_back(',');
+          first = false;
+          newline(level + 1);
+          if (!write(e, level + 1)) return false;
+        }
+        newline(level);
+        out.push_back(']');
+        return true;
+      }
+      case Json::value_t::string:
+        write_string(out, v.get_ref<const std::string&>());
+        return true;
+      case Json::value_t::boolean:
+        out += v.get<bool>() ? "true" : "false";
+        return true;
+      case Json::value_t::number_integer:
+      case Json::value_t::number_unsigned:
+      case Json::value_t::number_float:
+        return write_number(out, v);
+      case Json::value_t::null:
+      case Json::value_t::discarded:
+      case Json::value_t::binary:
+        out += "null";
+        return true;
+    }
+    return true;
+  }
+};
+
+std::string dump_with(const Json& v, bool sorted, bool pretty) {
+  Writer w{sorted, pretty, {}};
+  if (!w.write(v, 0)) return {};
+  return std::move(w.out);
+}
+
+}  // namespace
+
+ParseResult parse(std::string_view text, std::string_view prefix) {
+  ParseResult r;
+  try {
+    Json::parser_callback_t cb = [](int d, Json::parse_event_t, Json&) {
+      if (d > MAX_DEPTH) throw TooDeep{};
+      return true;
+    };
+    r.value = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true);
+    r.ok = true;
+  } catch (const Json::parse_error& e) {
+    r.line = line_of(text, e.byte == 0 ? 0 : e.byte - 1);
+    r.error = text::fill("%s, строка %d: %s", {prefix, text::format_int(r.line), reader_message(e.what())});
+    r.value = Json();
+  } catch (const TooDeep&) {
+    r.line = 1;
+    r.error = text::fill("%s, строка %d: %s", {prefix, "1", "слишком глубокая вложенность"});
+    r.value = Json();
+  } catch (const std::exception& e) {
+    r.line = 1;
+    r.error = text::fill("%s, строка %d: %s", {prefix, "1", e.what()});
+    r.value = Json();
+  }
+  return r;
+}
+
+std::string dump_canonical(const Json& value) { return dump_with(value, true, true); }
+std::string dump_ordered(const Json& value) { return dump_with(value, false, true); }
+std::string dump_compact(const Json& value) { return dump_with(value, false, false); }
+
+int depth(const Json& value, int limit) {
+  if (!value.is_structured()) return 0;
+  if (limit < 0) return 1;
+  int best = 0;
+  for (const auto& e : value) {
+    best = std::max(best, depth(e, limit - 1));
+    if (best > limit) break;
+  }
+  return best + 1;
+}
+
+const Json* find(const Json& v, std::string_view key) {
+  if (!v.is_object()) return nullptr;
+  auto it = v.find(std::string(key));
+  return it == v.end() ? nullptr : &*it;
+}
+
+std::optional<double> as_number(const Json& v) {
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<long long> as_whole(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
+    return static_cast<long long>(u);
+  }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    // 2^63 itself is out of range; the largest double below it is in.
+    if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+      return std::nullopt;
+    return static_cast<long long>(d);
+  }
+  return std::nullopt;
+}
+
+bool is_whole(const Json& v) { return as_whole(v).has_value(); }
+
+std::optional<long long> as_int_in(const Json& v, long long lo, long long hi) {
+  auto w = as_whole(v);
+  if (!w || *w < lo || *w > hi) return std::nullopt;
+  return w;
+}
+
+std::optional<std::string> as_string(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  return v.get<std::string>();
+}
+
+double number_or(const Json& obj, std::string_view key, double fallback) {
+  const Json* f = find(obj, key);
+  if (!f) return fallback;
+  return as_number(*f).value_or(fallback);
+}
+
+long long int_or(const Json& obj, std::string_view key, long long fallback) {
+  const Json* f = find(obj, key);
+  if (!f) return fallback;
+  return as_whole(*f).value_or(fallback);
+}
+
+std::string string_or(const Json& obj, std::string_view key, std::string_view fallback) {
+  const Json* f = find(obj, key);
+  if (!f || !f->is_string()) return std::string(fallback);
+  return f->get<std::string>();
+}
+
+bool bool_or(const Json& obj, std::string_view key, bool fallback) {
+  const Json* f = find(obj, key);
+  if (!f || !f->is_boolean()) return fallback;
+  return f->get<bool>();
+}
+
+bool has_array(const Json& obj, std::string_view key) {
+  const Json* f = find(obj, key);
+  return f && f->is_array();
+}
+
+bool has_object(const Json& obj, std::string_view key) {
+  const Json* f = find(obj, key);
+  return f && f->is_object();
+}
+
+double wrap_angle(double degrees) {
+  if (!std::isfinite(degrees)) return 0.0;
+  double r = degrees - 360.0 * std::floor((degrees + 180.0) / 360.0);
+  if (r >= 180.0) r -= 360.0;
+  if (r < -180.0) r += 360.0;
+  return r == 0.0 ? 0.0 : r;
+}
+
+}  // namespace json
+
+Json ValidationResult::to_json(std::string_view payload_key) const {
+  Json j = Json::object();
+  j["ok"] = ok;
+  if (ok)
+    j[std::string(payload_key)] = value;
+  else
+    j["error"] = error;
+  return j;
+}
+
+}  // namespace cranklet

@@ -1,0 +1,100 @@
+#include "json/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using cranklet::Json;
+namespace json = cranklet::json;
+
+TEST(JsonParse, ReportsLineAndReaderMessage) {
+  auto r = json::parse("{\n\"a\": 1,\n\"b\": }\n");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.line, 3);
+  EXPECT_TRUE(r.error.starts_with("JSON, строка 3: ")) << r.error;
+  auto p = json::parse("[1,", "JSON пака");
+  ASSERT_FALSE(p.ok);
+  EXPECT_TRUE(p.error.starts_with("JSON пака, строка 1: ")) << p.error;
+}
+
+TEST(JsonParse, RefusesDepthBeyondLimitAndBadUtf8) {
+  std::string deep(json::MAX_DEPTH + 5, '[');
+  deep += std::string(json::MAX_DEPTH + 5, ']');
+  EXPECT_FALSE(json::parse(deep).ok);
+  std::string ok(json::MAX_DEPTH, '[');
+  ok += std::string(json::MAX_DEPTH, ']');
+  EXPECT_TRUE(json::parse(ok).ok);
+  EXPECT_FALSE(json::parse("\"\xC3\x28\"").ok);
+  EXPECT_FALSE(json::parse("{} x").ok);
+}
+
+TEST(JsonParse, KeepsSourceKeyOrder) {
+  auto r = json::parse(R"({"z": 1, "a": 2, "m": 3})");
+  ASSERT_TRUE(r.ok);
+  std::string keys;
+  for (auto it = r.value.begin(); it != r.value.end(); ++it) keys += it.key();
+  EXPECT_EQ(keys, "zam");
+}
+
+TEST(JsonDump, CanonicalIsSortedTabbedAndSpellingFree) {
+  auto a = json::parse(R"({"b": 3.0, "a": [-0.0, 0.25], "_spec": 1, "c": {}})");
+  auto b = json::parse(R"({"a": [0, 2.5e-1], "c": {}, "b": 3})");
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_EQ(json::dump_canonical(a.value), json::dump_canonical(b.value));
+  EXPECT_EQ(json::dump_canonical(b.value), "{\n\t\"a\": [\n\t\t0,\n\t\t0.25\n\t],\n\t\"b\": 3,\n\t\"c\": {}\n}");
+  // A written number reads back to the same value.
+  Json v = 0.1 + 0.2;
+  auto back = json::parse(json::dump_canonical(v));
+  ASSERT_TRUE(back.ok);
+  EXPECT_EQ(back.value.get<double>(), 0.1 + 0.2);
+}
+
+TEST(JsonDump, OrderedKeepsOrderAndRefusesNonFinite) {
+  Json j = Json::object();
+  j["z"] = 1;
+  j["a"] = "ü";
+  EXPECT_EQ(json::dump_ordered(j), "{\n\t\"z\": 1,\n\t\"a\": \"ü\"\n}");
+  Json bad = Json::array({std::numeric_limits<double>::quiet_NaN()});
+  EXPECT_EQ(json::dump_canonical(bad), "");
+}
+
+TEST(JsonAccess, WholeNumbersAndRanges) {
+  struct Case {
+    const char* text;
+    bool whole;
+  } cases[] = {
+      {"3", true},          {"3.0", true},   {"-0.0", true},         {"2.5", false},
+      {"1e308", false},     {"\"3\"", false}, {"9223372036854775807", true},
+      {"9223372036854775808", false},        {"18446744073709551615", false},
+      {"-9223372036854775808", true},        {"null", false},
+  };
+  for (const auto& c : cases) {
+    auto r = json::parse(c.text);
+    ASSERT_TRUE(r.ok) << c.text;
+    EXPECT_EQ(json::is_whole(r.value), c.whole) << c.text;
+  }
+  EXPECT_FALSE(json::as_int_in(Json(11), 0, 10));
+  EXPECT_EQ(json::as_int_in(Json(10.0), 0, 10), 10);
+  EXPECT_FALSE(json::as_number(Json(std::numeric_limits<double>::infinity())));
+}
+
+TEST(JsonAccess, MissingOrWrongTypeGivesFallback) {
+  auto r = json::parse(R"({"n": "5", "s": 7, "b": 1, "a": []})");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(json::number_or(r.value, "n", 2.0), 2.0);
+  EXPECT_EQ(json::string_or(r.value, "s", "x"), "x");
+  EXPECT_EQ(json::bool_or(r.value, "b", true), true);
+  EXPECT_EQ(json::int_or(r.value, "missing", 4), 4);
+  EXPECT_TRUE(json::has_array(r.value, "a"));
+  EXPECT_FALSE(json::has_object(r.value, "a"));
+  EXPECT_EQ(json::find(Json::array(), "a"), nullptr);
+}
+
+TEST(JsonAngles, WrapIsFloorBased) {
+  struct {
+    double in, out;
+  } cases[] = {{180, -180}, {190, -170}, {-190, 170}, {-180, -180}, {0, 0}, {540, -180}, {359.5, -0.5}, {-0.0, 0}};
+  for (auto c : cases) EXPECT_DOUBLE_EQ(json::wrap_angle(c.in), c.out) << c.in;
+  EXPECT_EQ(json::wrap_angle(std::nan("")), 0.0);
+}
