@@ -41,7 +41,7 @@ std::size_t decode_one(std::string_view s, std::size_t i, char32_t& out) {
 bool is_space_or_control(char32_t c) {
   if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
   switch (c) {
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
+    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
     case 0x3000: case 0xFEFF:
       return true;
     default:
@@ -194,7 +194,11 @@ std::string format_number(double v) {
 
 std::optional<double> parse_number(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
+  // One optional sign: "+5" reads as 5, "+-5" and "++5" are not numbers.
+  if (s.front() == '+') {
+    s.remove_prefix(1);
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+  }
   double v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
@@ -203,7 +207,10 @@ std::optional<double> parse_number(std::string_view s) {
 
 std::optional<long long> parse_int(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
+  if (s.front() == '+') {
+    s.remove_prefix(1);
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+  }
   long long v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;

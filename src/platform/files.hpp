@@ -1,0 +1,75 @@
+#pragma once
+// Whole-file storage. Every operation answers with a result that carries a
+// message on failure; nothing is ever reported as done when it was not.
+//
+// write_atomic never leaves a torn target: it writes a temporary file in the
+// same folder, flushes it to the disk, renames it over the target and then
+// flushes the folder, so the target holds either its old or its new content.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cranklet::files {
+
+struct Status {
+  bool ok = true;
+  std::string error;  // empty when ok
+
+  static Status success() { return {}; }
+  static Status failure(std::string message) { return {false, std::move(message)}; }
+  explicit operator bool() const { return ok; }
+};
+
+struct ReadResult {
+  bool ok = false;
+  std::string data;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+ReadResult read(const std::string& path);
+
+// Replaces the file at path with data, atomically (see above). On failure the
+// previous file is untouched and no temporary file is left behind, except
+// when the failure is the final flush of the folder: then the new content is
+// already in place but its durability is not proven, which is reported too.
+Status write_atomic(const std::string& path, std::string_view data);
+
+Status rename(const std::string& from, const std::string& to);
+bool exists(const std::string& path);
+bool is_directory(const std::string& path);
+// Removing a file that does not exist is not an error.
+Status remove(const std::string& path);
+// Creates the folder and its missing parents; an existing folder is fine.
+Status make_directories(const std::string& path);
+
+// The per-user data folder named by the environment variable
+// CRANKLET_USER_DIR (tests and portable installs point it at a folder of
+// their own); empty when it is unset or blank. The SDL layer falls back to
+// the system's per-user folder.
+std::string user_dir_override();
+
+// Joins a folder and a file name with one "/".
+std::string join(std::string_view folder, std::string_view name);
+
+// ---- Fault injection, for tests of code that saves. ----
+
+// The steps of write_atomic, in order.
+enum class Step { open, write, fsync, rename, dir_fsync };
+
+// While a FaultInjection is alive, the chosen step of the next writes fails
+// as the system call would (write fails after half of the bytes are out, so
+// a torn temporary file really exists). `countdown` lets that many matching
+// steps pass before the failure, to hit the second or later write.
+class FaultInjection {
+ public:
+  explicit FaultInjection(Step step, int countdown = 0);
+  ~FaultInjection();
+  FaultInjection(const FaultInjection&) = delete;
+  FaultInjection& operator=(const FaultInjection&) = delete;
+
+  // How many times the fault has fired.
+  int fired() const;
+};
+
+}  // namespace cranklet::files
