@@ -129,9 +129,11 @@ void Image::set_pixel(int x, int y, Color c) {
 Image Image::greyscale() const {
   Image out = *this;
   for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-    float l = 0.2126f * out.rgba[i] + 0.7152f * out.rgba[i + 1] + 0.0722f * out.rgba[i + 2];
-    auto v = std::uint8_t(std::clamp(std::lround(l), 0L, 255L));
+    float l = 0.299f * out.rgba[i] + 0.587f * out.rgba[i + 1] + 0.114f * out.rgba[i + 2];
+    float grey = l * 0.75f + 0.16f * 255.0f;
+    auto v = std::uint8_t(std::clamp(std::lround(grey), 0L, 255L));
     out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = v;
+    out.rgba[i + 3] = std::uint8_t(std::lround(out.rgba[i + 3] * 0.75f));
   }
   return out;
 }

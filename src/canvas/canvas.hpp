@@ -197,7 +197,9 @@ struct Image {
   static Image filled(int width, int height, Color c);
   Color pixel(int x, int y) const;  // transparent outside
   void set_pixel(int x, int y, Color c);
-  // Each pixel turned to its luminance, alpha kept.
+  // The grey look of a disabled icon: each colour replaced by its luminance
+  // (weights 0.299, 0.587, 0.114) scaled by 0.75 and raised by 0.16, alpha
+  // multiplied by 0.75.
   Image greyscale() const;
 };
 
@@ -355,10 +357,11 @@ class Canvas {
   void draw_picture_quad(Picture picture, const Rect& source, const std::array<Vec2, 4>& dest, Color modulate = colors::white) {
     do_draw_picture_quad(picture, source, dest, modulate);
   }
-  // The source rectangle mapped onto the square around the circle and cut to
-  // the circle (the round avatar mask): outside the circle stays untouched.
-  void draw_picture_circle(Picture picture, const Rect& source, Vec2 center, float radius, Color modulate = colors::white) {
-    do_draw_picture_circle(picture, source, center, radius, modulate);
+  // The round avatar mask: the source rectangle mapped onto dest and shown
+  // only inside the ellipse inscribed in dest, with a soft edge from 0.485 to
+  // 0.5 of dest's size away from its centre; outside it stays untouched.
+  void draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate = colors::white) {
+    do_draw_picture_circle(picture, source, dest, modulate);
   }
 
   // ---- text -------------------------------------------------------------
@@ -390,7 +393,7 @@ class Canvas {
   Picture create_picture(const Image& image);
   // A picture made once per key by the generator and then kept.
   Picture generated_picture(const std::string& key, const std::function<Image()>& make);
-  // The grey look of a disabled icon: a greyscale copy, made once per picture.
+  // The grey look of a disabled icon (Image::greyscale), made once per picture.
   Picture greyscale(Picture picture);
   // Frees a picture made by create_picture or create_target (cached pictures
   // live as long as the canvas).
@@ -426,7 +429,7 @@ class Canvas {
   virtual void do_draw_picture(Picture picture, const Rect& dest, Color modulate) = 0;
   virtual void do_draw_picture_region(Picture picture, const Rect& source, const Rect& dest, Color modulate) = 0;
   virtual void do_draw_picture_quad(Picture picture, const Rect& source, const std::array<Vec2, 4>& dest, Color modulate) = 0;
-  virtual void do_draw_picture_circle(Picture picture, const Rect& source, Vec2 center, float radius, Color modulate) = 0;
+  virtual void do_draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate) = 0;
   virtual void do_draw_text(std::string_view text, Vec2 at, const Font& font, Color color, TextOrigin origin) = 0;
 
   Canvas();

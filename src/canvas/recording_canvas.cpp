@@ -218,13 +218,10 @@ void RecordingCanvas::do_draw_picture_quad(Picture picture, const Rect& source, 
   c.colors = {modulate};
 }
 
-void RecordingCanvas::do_draw_picture_circle(Picture picture, const Rect& source, Vec2 center, float radius,
-                                             Color modulate) {
+void RecordingCanvas::do_draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate) {
   auto& c = add(DrawKind::picture_circle);
   c.picture = picture;
-  c.points = {center};
-  c.width = radius;
-  c.rect = {center.x - radius, center.y - radius, 2 * radius, 2 * radius};
+  c.rect = dest;
   c.source = source;
   c.colors = {modulate};
 }

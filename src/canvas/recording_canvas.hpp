@@ -105,8 +105,7 @@ class RecordingCanvas final : public Canvas {
   void do_draw_picture_region(Picture picture, const Rect& source, const Rect& dest, Color modulate) override;
   void do_draw_picture_quad(Picture picture, const Rect& source, const std::array<Vec2, 4>& dest,
                          Color modulate) override;
-  void do_draw_picture_circle(Picture picture, const Rect& source, Vec2 center, float radius,
-                           Color modulate) override;
+  void do_draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate) override;
   void do_draw_text(std::string_view text, Vec2 at, const Font& font, Color color, TextOrigin origin) override;
   Picture upload(const Image& image) override;
   void free_picture(Picture) override {}
