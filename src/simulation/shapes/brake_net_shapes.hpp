@@ -1,0 +1,14 @@
+#pragma once
+// The brake net's kind id and catalog row, shared by the catalog and the run.
+#include <string_view>
+
+#include "simulation/shapes/part_kind_spec.hpp"
+
+namespace cranklet {
+
+struct BrakeNetShapes {
+  static constexpr std::string_view ID = "brake_net";
+  static const PartKindSpec& base();
+};
+
+}  // namespace cranklet
