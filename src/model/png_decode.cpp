@@ -1,0 +1,93 @@
+// The one translation unit that holds the PNG decoder. Its symbols are
+// static so that another user of the same single-header library elsewhere in
+// the program cannot clash with it.
+#include "model/png_decode.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 2048
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wunused-parameter"
+#pragma clang diagnostic ignored "-Wsign-compare"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#endif
+#include <stb/stb_image.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace cranklet::png {
+
+static_assert(MAX_DECODE_DIMENSION == STBI_MAX_DIMENSIONS);
+
+namespace {
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// Every chunk after the signature is whole (length, type, data and checksum
+// all present) up to and including IEND. The decoder stops reading once it
+// has its pixels, so without this a file cut short inside its last chunk
+// would still pass. Bytes after IEND are ignored, as PNG readers do.
+bool chunks_complete(std::string_view bytes) {
+  std::size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const std::uint64_t length = be32(bytes, at);
+    if (length > 0x7fffffffu || length + 12 > bytes.size() - at) return false;
+    const bool end = bytes.substr(at + 4, 4) == "IEND";
+    at += static_cast<std::size_t>(length) + 12;
+    if (end) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<RgbaPicture> decode_rgba(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return std::nullopt;
+  }
+  if (bytes.size() < 8 || !chunks_complete(bytes)) return std::nullopt;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (pixels == nullptr) return std::nullopt;
+  if (w <= 0 || h <= 0 || w > MAX_DECODE_DIMENSION || h > MAX_DECODE_DIMENSION) {
+    stbi_image_free(pixels);
+    return std::nullopt;
+  }
+  RgbaPicture picture;
+  picture.width = w;
+  picture.height = h;
+  const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  picture.rgba.assign(pixels, pixels + size);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+}  // namespace cranklet::png
