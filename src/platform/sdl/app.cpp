@@ -119,6 +119,11 @@ void App::_draw() {
 }
 
 void App::_pace(double frame_start) {
+#ifdef __EMSCRIPTEN__
+  // The browser paces its own frame callbacks; sleeping would stall the page.
+  (void)frame_start;
+  return;
+#endif
   // Without vsync the loop would spin; hold it near the tick rate. Headless
   // runs with a frame count exist to finish quickly and are not held.
   if (_vsync || (_options.headless && _options.frames >= 0)) return;
