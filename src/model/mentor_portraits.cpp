@@ -1,10 +1,9 @@
 #include "model/mentor_portraits.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "model/level_dialogue.hpp"
+#include "platform/files.hpp"
 
 #ifndef CRANKLET_SOURCE_ROOT
 #define CRANKLET_SOURCE_ROOT "."
@@ -28,9 +27,8 @@ void PortraitLocator::set_root(std::string root) {
 std::string PortraitLocator::find(std::string_view picture) {
   if (picture.empty()) return {};
   if (auto it = found_.find(picture); it != found_.end()) return it->second;
-  const std::filesystem::path file = std::filesystem::path(root_) / std::filesystem::path(picture);
-  std::error_code ec;
-  std::string answer = std::filesystem::is_regular_file(file, ec) && !ec ? file.string() : std::string();
+  const std::string file = files::join(root_, picture);
+  std::string answer = files::exists(file) && !files::is_directory(file) ? file : std::string();
   found_.emplace(std::string(picture), answer);
   return answer;
 }

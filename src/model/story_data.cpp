@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "model/character_names.hpp"
@@ -10,6 +9,7 @@
 #include "model/locale_choice.hpp"
 #include "model/mentor_portraits.hpp"
 #include "model/story_markup.hpp"
+#include "platform/files.hpp"
 #include "platform/text.hpp"
 
 #ifndef CRANKLET_SOURCE_ROOT
@@ -175,30 +175,24 @@ ValidationResult StoryData::parse_entries(std::string_view text) {
 
 StoryFileRead StoryData::read_file(const std::string& path, std::size_t max_bytes) {
   StoryFileRead out;
-  std::filesystem::path file(path);
-  if (file.is_relative()) file = std::filesystem::path(CRANKLET_SOURCE_ROOT) / file;
+  const std::string file = path.starts_with('/') ? path : files::join(CRANKLET_SOURCE_ROOT, path);
+  if (!files::exists(file) || files::is_directory(file)) return out;
+  // The size is checked before reading so an oversized file is never loaded
+  // whole; the text read is checked again in case the file grew meanwhile.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || ec) return out;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return out;
-  if (size > max_bytes) {
+  if (!ec && size > max_bytes) {
     out.status = StoryFileRead::Status::too_large;
     return out;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return out;
-  // Read one byte past the ceiling so a file that grew since its size was
-  // taken is still caught.
-  std::string data(static_cast<std::size_t>(size) + 1, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) return out;
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  if (data.size() > max_bytes) {
+  files::ReadResult read = files::read(file);
+  if (!read.ok) return out;
+  if (read.data.size() > max_bytes) {
     out.status = StoryFileRead::Status::too_large;
     return out;
   }
   out.status = StoryFileRead::Status::ok;
-  out.text = std::move(data);
+  out.text = std::move(read.data);
   return out;
 }
 
