@@ -3,6 +3,10 @@
 // Pure C++ with no engine types, so the data model and the simulation can
 // use it headless.
 #include <cmath>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace cranklet::geometry {
 
@@ -47,5 +51,108 @@ constexpr double dot(Vec2 a, Vec2 b) { return a.dot(b); }
 constexpr double cross(Vec2 a, Vec2 b) { return a.cross(b); }
 inline double distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) { return a + (b - a) * t; }
+
+// ---- Polygons ----
+//
+// A polygon is its points in order along the outline, the first point not
+// repeated at the end. With y growing downward, a positive signed area means
+// the outline runs clockwise on screen (it would be counter-clockwise in y-up
+// maths); that is also the winding the physics engine expects of a convex
+// shape, so every polygon this kit builds (hulls, pieces) is made that way.
+
+// Why a polygon was refused. Checked in this order.
+enum class PolygonFault {
+  none,
+  too_few_points,     // fewer than 3 points
+  not_finite,         // a coordinate is NaN or infinite
+  repeated_point,     // two points are equal (a repeated closing point too)
+  collinear,          // every point lies on one line: no area
+  self_intersecting,  // two edges cross or touch, or the outline doubles back
+};
+
+// A short English name for logs and tests ("too_few_points", ...).
+std::string_view fault_name(PolygonFault fault);
+
+// Shoelace area, positive for an outline that runs clockwise on screen.
+// 0 for fewer than 3 points or a non-finite coordinate.
+double signed_area(std::span<const Vec2> polygon);
+inline double area(std::span<const Vec2> polygon) { return std::abs(signed_area(polygon)); }
+
+enum class Winding {
+  clockwise,          // on screen (y down): positive signed area
+  counter_clockwise,  // on screen: negative signed area
+  none,               // no area, or not a polygon
+};
+Winding winding(std::span<const Vec2> polygon);
+
+// Why the outline is not a simple polygon with area, or none.
+PolygonFault polygon_fault(std::span<const Vec2> polygon);
+inline bool is_simple(std::span<const Vec2> polygon) { return polygon_fault(polygon) == PolygonFault::none; }
+
+// A strictly convex outline of either winding: at least 3 finite points,
+// every turn (the cross product of one edge and the next) of one sign and
+// larger than min_turn in magnitude (so no repeated points and no three
+// consecutive points on a line), and the outline goes round exactly once (a
+// star through every second corner of a pentagon is refused).
+bool is_convex(std::span<const Vec2> polygon, double min_turn = 0.0);
+
+// The convex hull, clockwise on screen, starting at the point of least x (then
+// least y), without points on its edges and without a repeated closing point.
+// Empty when the points span no area (fewer than 3 distinct, all on one line)
+// or one is not finite.
+std::vector<Vec2> convex_hull(std::span<const Vec2> points);
+
+// Whether p lies inside the polygon or on its outline (even-odd rule for an
+// outline that crosses itself). False for fewer than 3 points or a
+// non-finite p.
+bool point_in_polygon(std::span<const Vec2> polygon, Vec2 p);
+
+// Where segments a-b and c-d meet: nowhere, at one point, or along a shared
+// stretch from `point` to `end` (collinear overlap, in the direction of a-b).
+// A segment whose ends coincide is treated as a point.
+struct SegmentHit {
+  enum class Kind { none, point, overlap };
+  Kind kind = Kind::none;
+  Vec2 point;
+  Vec2 end;  // the far end of an overlap; equals point otherwise
+  bool hit() const { return kind != Kind::none; }
+};
+SegmentHit segment_intersection(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
+// True when the segments share at least one point (touching counts).
+bool segments_intersect(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
+
+// The physics engine's limit of vertices in one convex shape.
+inline constexpr std::size_t MAX_PIECE_VERTICES = 8;
+
+struct Decomposition {
+  std::vector<std::vector<Vec2>> pieces;  // each convex, clockwise on screen
+  PolygonFault fault = PolygonFault::none;
+  bool ok() const { return fault == PolygonFault::none; }
+};
+
+// Cuts a simple polygon (either winding) into convex pieces of at most
+// max_vertices points (at least 3) that cover it exactly, without overlap.
+// Points where the outline runs straight on are dropped first; every other
+// point of every piece is one of the input points. The same input always
+// gives the same pieces in the same order. A polygon that is already convex
+// and small enough comes back as one piece. Refused (no pieces, a fault) for
+// the faults of polygon_fault.
+Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_vertices = MAX_PIECE_VERTICES);
+
+// ---- Curves ----
+
+// The uniform Catmull-Rom spline between p1 (t = 0) and p2 (t = 1), with p0
+// and p3 as the neighbours that set its tangents. t is held within 0..1.
+Vec2 catmull_rom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t);
+
+// Samples the spline through every station: for each segment from station i
+// to i + 1 (neighbours station max(i - 1, 0) and min(i + 2, last)) the points
+// at t = k / samples_per_segment for k = 0 .. samples_per_segment - 1, then
+// the last station. 11 stations at 5 samples give 51 points.
+std::vector<Vec2> catmull_rom_path(std::span<const Vec2> stations, int samples_per_segment);
+
+// The cubic Bezier curve from p0 (t = 0) to p3 (t = 1) with control points p1
+// and p2. t is held within 0..1.
+Vec2 cubic_bezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t);
 
 }  // namespace cranklet::geometry
