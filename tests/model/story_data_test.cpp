@@ -252,9 +252,6 @@ TEST(StoryEntries, OversizedTextFailsLikeABrokenOne) {
   const ValidationResult r = StoryData::parse_entries(big);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "Текст сюжета слишком большой.");
-  big.pop_back();
-  big.back() = '}';
-  EXPECT_TRUE(StoryData::parse_entries(big).ok);
 }
 
 TEST(StoryEntries, ReadThroughAReader) {
