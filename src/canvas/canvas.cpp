@@ -9,6 +9,8 @@
 #include <set>
 
 #include "canvas/fonts.hpp"
+#include "platform/base64.hpp"
+#include "platform/log.hpp"
 
 namespace cranklet::gfx {
 
@@ -380,11 +382,13 @@ void Canvas::report(const std::string& message) {
   if (reporter_) {
     reporter_(message);
   } else {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+    log_warning(message);
   }
 }
 
 namespace {
+
+constexpr std::uint32_t kMaxDecodedSide = 4096;
 
 std::optional<Image> image_from_surface(SDL_Surface* loaded) {
   if (!loaded) return std::nullopt;
@@ -409,10 +413,21 @@ std::optional<Image> image_from_surface(SDL_Surface* loaded) {
 }  // namespace
 
 std::optional<Image> Canvas::decode(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) return std::nullopt;
+  // Bytes in memory come from outside (custom sprites): only PNG is read,
+  // and its header is checked first so that a tiny file cannot claim a huge
+  // picture and exhaust memory while it decodes.
+  static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 33 || bytes.size() > std::size_t(INT32_MAX)) return std::nullopt;
+  if (!std::equal(signature, signature + 8, bytes.begin())) return std::nullopt;
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+           (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+  };
+  std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return std::nullopt;
-  return image_from_surface(IMG_Load_RW(rw, 1));
+  return image_from_surface(IMG_LoadTyped_RW(rw, 1, "PNG"));
 }
 
 std::optional<Image> Canvas::decode_file(const std::string& path) {
@@ -447,6 +462,20 @@ Picture Canvas::load_picture_bytes(const std::string& key, std::span<const std::
   }
   caches_->by_key[key] = pic;
   return pic;
+}
+
+Picture Canvas::load_sprite(const std::string& base64_png) {
+  auto found = caches_->by_key.find(base64_png);
+  if (found != caches_->by_key.end()) return found->second;
+  std::optional<std::string> bytes = base64::decode(base64_png);
+  if (!bytes) {
+    std::string shown = base64_png.size() > 24 ? base64_png.substr(0, 24) + "..." : base64_png;
+    report("sprite is not base64: " + shown);
+    caches_->by_key[base64_png] = Picture{};
+    return {};
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return load_picture_bytes(base64_png, std::span<const std::uint8_t>(data, bytes->size()));
 }
 
 Picture Canvas::create_picture(const Image& image) {

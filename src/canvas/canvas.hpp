@@ -388,6 +388,10 @@ class Canvas {
   // sprite its base64 text, so each distinct text decodes once. Bytes that do
   // not decode give an empty handle (reported once per key).
   Picture load_picture_bytes(const std::string& key, std::span<const std::uint8_t> bytes);
+  // A custom part sprite: base64 PNG text, decoded once per distinct text.
+  // Text that is not strict base64, or bytes that are not a PNG, give an
+  // empty handle (reported once).
+  Picture load_sprite(const std::string& base64_png);
   // Pixels made here (procedural textures). Each call makes a new picture;
   // an invalid image gives an empty handle.
   Picture create_picture(const Image& image);
@@ -398,7 +402,7 @@ class Canvas {
   // Frees a picture made by create_picture or create_target (cached pictures
   // live as long as the canvas).
   void release(Picture picture);
-  // Where reports of missing or broken pictures go (default: the SDL log).
+  // Where reports of missing or broken pictures go (default: the game's log).
   void set_reporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
 
   // ---- render targets ---------------------------------------------------
@@ -456,7 +460,8 @@ class Canvas {
   virtual Picture upload(const Image& image) = 0;
   virtual void free_picture(Picture picture) = 0;
   void report(const std::string& message);
-  // Decodes PNG/WebP/etc. bytes into RGBA; nothing when they do not decode.
+  // Decodes PNG bytes (at most 4096 pixels a side) into RGBA; nothing when
+  // they are not such a PNG. Files may also be WebP.
   static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
   static std::optional<Image> decode_file(const std::string& path);
 

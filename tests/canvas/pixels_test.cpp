@@ -11,6 +11,7 @@
 #include "canvas/canvas.hpp"
 #include "canvas/fonts.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "platform/base64.hpp"
 
 namespace cranklet::gfx {
 namespace {
@@ -342,6 +343,36 @@ TEST(Pictures, FileAndMemoryLoadsAreCachedAndGreyscaleIsMadeOnce) {
   EXPECT_NEAR(red_cell.r, 0.384f * 0.75f, 0.03f);
   EXPECT_NEAR(red_cell.g, red_cell.r, 0.01f);
   EXPECT_NEAR(red_cell.b, red_cell.r, 0.01f);
+}
+
+TEST(Pictures, SpritesDecodeOncePerBase64Text) {
+  auto canvas = HeadlessCanvas::create(16, 16);
+  ASSERT_TRUE(canvas);
+  std::vector<std::string> reports;
+  canvas->set_reporter([&](const std::string& m) { reports.push_back(m); });
+  std::string path = (std::filesystem::temp_directory_path() / "cranklet-canvas-sprite.png").string();
+  ASSERT_TRUE(save_png(quadrants(), path));
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  std::string bytes(4096, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  std::filesystem::remove(path);
+  std::string text = base64::encode(bytes);
+  Picture sprite = canvas->load_sprite(text);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite.width, 20);
+  EXPECT_EQ(canvas->load_sprite(text), sprite);
+  // Not strict base64 (white space inside); base64 of something not a PNG;
+  // a PNG header that claims a picture far too large to decode.
+  std::string huge = bytes.substr(0, 33);
+  huge[16] = huge[17] = huge[20] = huge[21] = char(0x7f);
+  for (const std::string& bad : {text.substr(0, 8) + " " + text.substr(8), base64::encode("GIF89a not a png"),
+                                 base64::encode(huge)}) {
+    EXPECT_FALSE(canvas->load_sprite(bad));
+    EXPECT_FALSE(canvas->load_sprite(bad));
+  }
+  EXPECT_EQ(reports.size(), 3u);
 }
 
 TEST(Pictures, GreyLookOfAnImage) {
