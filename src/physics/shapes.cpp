@@ -127,22 +127,40 @@ std::string build_pieces(const ShapeDesc& shape, std::vector<Piece>& pieces) {
         m.push_back(to_metres(q));
       }
       std::vector<Vec2> outline;
-      std::string problem = convex_outline(m, outline);
-      if (!problem.empty()) return problem;
-      // A convex outline of more points is cut into a fan of pieces that
-      // share the first point, each within the engine's vertex limit.
-      const std::size_t n = outline.size();
       std::vector<std::vector<Vec2>> parts;
-      if (n <= static_cast<std::size_t>(MAX_POLYGON_VERTICES)) {
-        parts.push_back(outline);
+      const std::string problem = convex_outline(m, outline);
+      if (problem.empty()) {
+        // A convex outline of more points is cut into a fan of pieces that
+        // share the first point, each within the engine's vertex limit.
+        const std::size_t n = outline.size();
+        if (n <= static_cast<std::size_t>(MAX_POLYGON_VERTICES)) {
+          parts.push_back(outline);
+        } else {
+          std::size_t start = 1;
+          while (start < n - 1) {
+            const std::size_t end = std::min(start + MAX_POLYGON_VERTICES - 2, n - 1);
+            std::vector<Vec2> part{outline[0]};
+            for (std::size_t i = start; i <= end; ++i) part.push_back(outline[i]);
+            parts.push_back(std::move(part));
+            start = end;
+          }
+        }
       } else {
-        std::size_t start = 1;
-        while (start < n - 1) {
-          const std::size_t end = std::min(start + MAX_POLYGON_VERTICES - 2, n - 1);
-          std::vector<Vec2> part{outline[0]};
-          for (std::size_t i = start; i <= end; ++i) part.push_back(outline[i]);
-          parts.push_back(std::move(part));
-          start = end;
+        // Concave (or wound oddly): the geometry kit cuts a simple outline
+        // into convex pieces; each piece must pass the same checks.
+        const geometry::Decomposition d =
+            geometry::decompose_convex(shape.points, static_cast<std::size_t>(MAX_POLYGON_VERTICES));
+        if (!d.ok() || d.pieces.empty()) {
+          return d.ok() ? problem : "polygon refused: " + std::string(geometry::fault_name(d.fault));
+        }
+        for (const auto& piece : d.pieces) {
+          std::vector<Vec2> pm;
+          for (Vec2 q : piece) pm.push_back(to_metres(q));
+          std::vector<Vec2> convex;
+          const std::string piece_problem = convex_outline(pm, convex);
+          if (!piece_problem.empty()) return piece_problem;
+          if (convex.size() > static_cast<std::size_t>(MAX_POLYGON_VERTICES)) return "polygon piece has too many points";
+          parts.push_back(std::move(convex));
         }
       }
       for (const auto& part : parts) {
@@ -232,14 +250,6 @@ ShapeDesc ShapeDesc::chain(std::vector<Vec2> points, bool closed) {
   return s;
 }
 
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-double length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-Vec2 rotated(Vec2 v, double angle) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
 Vec2 Transform::apply(Vec2 local) const { return origin + rotated(local, angle); }
 Vec2 Transform::apply_inverse(Vec2 world) const { return rotated(world - origin, -angle); }
 

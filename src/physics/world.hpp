@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.hpp"
+
 namespace cranklet::physics {
 
 // ---- Scale and defaults ----
@@ -73,20 +75,12 @@ constexpr std::uint32_t layer_bit(int n) {
 
 // ---- Small value types ----
 
-struct Vec2 {
-  double x = 0.0;
-  double y = 0.0;
-};
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
-inline Vec2 operator*(Vec2 a, double k) { return {a.x * k, a.y * k}; }
-inline Vec2 operator*(double k, Vec2 a) { return {a.x * k, a.y * k}; }
-inline bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
-double dot(Vec2 a, Vec2 b);
-double cross(Vec2 a, Vec2 b);
-double length(Vec2 a);
-Vec2 rotated(Vec2 v, double angle);  // turns by angle (clockwise on screen)
+// Points and vectors are the geometry kit's, in field units.
+using Vec2 = geometry::Vec2;
+using geometry::cross;
+using geometry::dot;
+inline double length(Vec2 a) { return a.length(); }
+inline Vec2 rotated(Vec2 v, double angle) { return v.rotated(angle); }  // clockwise on screen
 
 struct Transform {
   Vec2 origin;
@@ -131,8 +125,8 @@ struct ShapeDesc {
 
   static ShapeDesc circle(double radius, Vec2 center = {});
   static ShapeDesc rectangle(Vec2 size, Vec2 center = {}, double angle = 0.0);
-  // A convex outline in either winding; split into engine pieces of at most
-  // MAX_POLYGON_VERTICES. A concave or collapsing outline is refused.
+  // A simple outline in either winding; cut into convex engine pieces of at
+  // most MAX_POLYGON_VERTICES. A crossing or collapsing outline is refused.
   static ShapeDesc polygon(std::vector<Vec2> points);
   // Closed: a hollow outline whose segments collide from outside only
   // (wound by the layer for outward normals, whichever way it is given).

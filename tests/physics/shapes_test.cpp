@@ -37,7 +37,9 @@ TEST(PhysicsShapes, PolygonChecks) {
       {"collinear", {{0, 0}, {10, 0}, {20, 0}}, false},
       {"welded to two points", {{0, 0}, {0.05, 0}, {20, 0}}, false},
       {"sliver without area", {{0, 0}, {40, 0}, {40, 0.001}}, false},
-      {"concave arrow", {{0, 0}, {20, 10}, {0, 20}, {8, 10}}, false},
+      {"concave arrow", {{0, 0}, {20, 10}, {0, 20}, {8, 10}}, true},
+      {"concave comb of 12 points", {{0, 0}, {60, 0}, {60, 30}, {50, 30}, {50, 10}, {40, 10}, {40, 30},
+                                     {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}, true},
       {"bow tie", {{0, 0}, {20, 20}, {20, 0}, {0, 20}}, false},
       {"not finite", {{0, 0}, {NAN, 0}, {0, 20}}, false},
   };
@@ -69,6 +71,17 @@ TEST(PhysicsShapes, LargePolygonKeepsItsOutline) {
     EXPECT_TRUE(w.point_query(mid * 1.05).empty()) << i;
   }
   EXPECT_EQ(w.point_query({0, 0}).size(), 1u);
+}
+
+TEST(PhysicsShapes, ConcavePolygonKeepsItsNotch) {
+  // An arrow head: the notch between its barbs stays empty.
+  World w;
+  BodyDef d;
+  BodyId b = w.create_body(d);
+  ASSERT_TRUE(w.add_shape(b, ShapeDesc::polygon({{0, 0}, {20, 10}, {0, 20}, {8, 10}})));
+  EXPECT_EQ(w.point_query({12, 10}).size(), 1u);
+  EXPECT_EQ(w.point_query({3, 3}).size(), 1u);
+  EXPECT_TRUE(w.point_query({3, 10}).empty());
 }
 
 TEST(PhysicsShapes, SmallAndThinShapesRefused) {
