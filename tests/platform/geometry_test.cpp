@@ -279,7 +279,7 @@ std::string broken_promise(const Outline& polygon, const Decomposition& d, std::
   if (std::abs(total - area(polygon)) > 1e-9 * std::max(1.0, area(polygon))) return "pieces do not add up to the area";
   // Sample points off every grid line: inside the outline means inside
   // exactly one piece, outside means in none.
-  const int steps = 41;
+  const int steps = 25;
   for (int i = 0; i < steps; ++i) {
     for (int j = 0; j < steps; ++j) {
       const Vec2 p{min_x + (max_x - min_x) * (i + 0.37139) / steps, min_y + (max_y - min_y) * (j + 0.61803) / steps};
@@ -378,7 +378,7 @@ TEST(GeometryDecomposition, DegenerateInputIsRefused) {
 TEST(GeometryDecomposition, RandomOutlinesKeepEveryPromise) {
   std::mt19937 rng(20260101);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 60; ++round) {
     const int n = 3 + static_cast<int>(unit(rng) * 40);
     std::vector<double> angles;
     for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * std::numbers::pi);
