@@ -202,7 +202,7 @@ void Control::minimum_size_changed() {
   Vec2 m = minimum_size();
   if (m.x > _size.x || m.y > _size.y) set_size(_size);
   queue_layout();
-  if (_parent) _parent->queue_layout();
+  if (_parent) _parent->minimum_size_changed();
 }
 
 void Control::queue_layout() { _layout_dirty = true; }

@@ -182,6 +182,8 @@ class Control : public Trackable {
   // A control that drags by itself (a text selection, a slider) keeps its
   // pointer: scroll containers around it never steal it.
   bool keeps_pointer_drag = false;
+  // The pointer shows a pointing hand over the control.
+  bool pointing_cursor = false;
 
   void grab_focus();
   void release_focus();

@@ -63,8 +63,9 @@ Control* Router::hit(Vec2 root_point) const {
   return r;
 }
 
-void Router::set_focus(Control* c) {
+void Router::set_focus(Control* c, bool by_keyboard) {
   if (c && !_usable(c)) c = nullptr;
+  _keyboard_focus = by_keyboard && c;
   Control* old = _focus.get();
   if (old == c) return;
   _focus = c;
@@ -100,7 +101,9 @@ void Router::_bubble_pointer(Control* c, InputEvent& e) {
     if (cur->mouse_filter != MouseFilter::ignore && _usable(cur)) {
       _deliver(cur, e);
       if (!h.exists() || e.handled) return;
-      if (cur->mouse_filter == MouseFilter::stop) {
+      // A wheel step nobody used goes on up (to the scroll container
+      // around a button, say) even past a stopping control.
+      if (cur->mouse_filter == MouseFilter::stop && e.kind != EventKind::wheel) {
         e.handled = true;
         return;
       }
@@ -272,7 +275,7 @@ bool Router::_route_focus(InputEvent& e) {
       std::ptrdiff_t i = pos == order.end() ? -1 : pos - order.begin();
       std::ptrdiff_t n = std::ptrdiff_t(order.size());
       i = e.shift() ? (i <= 0 ? n - 1 : i - 1) : (i + 1) % n;
-      set_focus(order[std::size_t(i)]);
+      set_focus(order[std::size_t(i)], true);
       e.handled = true;
     }
   }

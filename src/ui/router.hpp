@@ -52,7 +52,9 @@ class Router {
   Vec2 pointer_position() const { return _last_pointer; }
   bool pointer_from_touch() const { return _last_from_touch; }
 
-  void set_focus(Control* c);
+  void set_focus(Control* c, bool by_keyboard = false);
+  // Whether the focus came by the keyboard (Tab): focus frames show then.
+  bool keyboard_focus() const { return _keyboard_focus && _focus.get(); }
   // Called by the tree when a control leaves it.
   void forget(Control* c);
 
@@ -85,6 +87,7 @@ class Router {
   Handle<Control> _hover;
   std::map<PointerKey, Press> _presses;
   int _primary_finger = -1;
+  bool _keyboard_focus = false;
   std::set<int> _fingers;
   Vec2 _last_pointer;
   bool _last_from_touch = false;
