@@ -37,7 +37,9 @@ namespace cranklet::physics {
 // 2 m, i.e. 6,000 units/s), a grid cell is 0.96 m and the tallest field
 // (96 cells) is 92 m, where single-precision positions are still finer than
 // a thousandth of a unit. The engine's collision skin is then 0.5 units and
-// its linear slop 0.25 units.
+// its linear slop 0.25 units. Turning is not scaled: the engine's cap of a
+// quarter turn per step (94 rad/s) lies above a marble rolling at 510 units/s
+// (49 rad/s).
 inline constexpr double UNITS_PER_METRE = 50.0;
 
 inline constexpr double TICK_RATE = 60.0;  // physics ticks per second

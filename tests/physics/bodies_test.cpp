@@ -326,21 +326,22 @@ TEST(PhysicsDeterminism, SameCallsSameStateInOneProcess) {
   EXPECT_NE(scenario_hash(239), a);
 }
 
-// Prints the scenario's hash for the cross-process check below; does
-// nothing unless asked to.
-TEST(PhysicsDeterminism, PrintHash) {
-  if (!std::getenv("CRANKLET_PHYSICS_PRINT_HASH")) GTEST_SKIP();
+// Started again by the cross-process check below, the program prints the
+// scenario's hash and leaves before any test runs.
+const bool kPrintHashOnly = [] {
+  if (!std::getenv("CRANKLET_PHYSICS_PRINT_HASH")) return false;
   std::printf("scenario-hash %llu\n", static_cast<unsigned long long>(scenario_hash(240)));
-}
+  std::fflush(stdout);
+  std::_Exit(0);
+}();
 
 TEST(PhysicsDeterminism, SameStateInAnotherProcess) {
-  // Runs this very test program again with only the printing test selected.
+  // Runs this very test program again (its own path, no outside input).
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   ASSERT_FALSE(ec);
   ASSERT_EQ(self.find('\''), std::string::npos);
-  const std::string cmd = "CRANKLET_PHYSICS_PRINT_HASH=1 '" + self +
-                          "' --gtest_filter=PhysicsDeterminism.PrintHash 2>/dev/null";
+  const std::string cmd = "CRANKLET_PHYSICS_PRINT_HASH=1 '" + self + "' 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[512];
@@ -351,6 +352,7 @@ TEST(PhysicsDeterminism, SameStateInAnotherProcess) {
   }
   pclose(p);
   ASSERT_TRUE(found);
+  EXPECT_FALSE(kPrintHashOnly);
   EXPECT_EQ(other, scenario_hash(240));
 }
 

@@ -68,6 +68,18 @@ TEST(PhysicsUnits, PositiveAngleTurnsClockwiseOnScreen) {
   EXPECT_NEAR(f.angular_velocity(ball) * 10.0, f.linear_velocity(ball).x, 0.1 * f.linear_velocity(ball).x);
 }
 
+TEST(PhysicsUnits, FastRollingCargoSpinsFreely) {
+  // The engine also caps turning per step (a quarter turn, 94 rad/s at 60
+  // Hz); a marble rolling at 510 units/s turns 49 rad/s, well below it.
+  World w;
+  w.set_gravity({0, 0});
+  BodyId b = make_ball(w, {0, 0}, 10.5);
+  w.set_angular_damping(b, 0.0);
+  w.set_angular_velocity(b, 510.0 / 10.5);
+  w.step();
+  EXPECT_NEAR(w.angle(b), 510.0 / 10.5 * TICK, 1e-4);
+}
+
 TEST(PhysicsUnits, FastCargoIsNotCappedPerStep) {
   // The engine limits travel per step; at this scale the cap lies far above
   // the fastest speed of the game (510 units/s) and well above it.
@@ -145,6 +157,49 @@ TEST(PhysicsUnits, RestitutionThresholdAtThisScale) {
   };
   EXPECT_NEAR(rebound(30.0), 0.0, 1.0);
   EXPECT_NEAR(rebound(200.0), 0.9 * 200.0, 10.0);
+}
+
+}  // namespace
+}  // namespace cranklet::physics
+
+namespace cranklet::physics {
+namespace {
+
+TEST(PhysicsUnits, ForcesLastOneStepImpulsesActAtOnce) {
+  World w;
+  w.set_gravity({0, 0});
+  BodyId b = test::make_ball(w, {0, 0}, 10, 2.0);
+  w.set_linear_damping(b, 0.0);
+  w.set_angular_damping(b, 0.0);
+  // F = 120 on mass 2 for one step of 1/60 s: Δv = 1.
+  w.apply_central_force(b, {120, 0});
+  w.step();
+  EXPECT_NEAR(w.linear_velocity(b).x, 1.0, 1e-4);
+  w.step();
+  EXPECT_NEAR(w.linear_velocity(b).x, 1.0, 1e-4);
+  w.apply_central_impulse(b, {0, -10});
+  EXPECT_NEAR(w.linear_velocity(b).y, -5.0, 1e-4);
+  // An impulse off the centre also spins the body: clockwise for a push
+  // down on its right side.
+  w.apply_impulse(b, {0, 10}, w.position(b) + Vec2{10, 0});
+  EXPECT_GT(w.angular_velocity(b), 0.0);
+  EXPECT_NEAR(w.velocity_at(b, w.position(b)).y, 0.0, 1e-3);
+}
+
+TEST(PhysicsUnits, KinematicBodiesCarryOthers) {
+  World w;
+  BodyDef d;
+  d.type = BodyType::Kinematic;
+  d.position = {0, 20};
+  BodyId lift = w.create_body(d);
+  w.add_shape(lift, ShapeDesc::rectangle({200, 20}));
+  w.set_linear_velocity(lift, {0, -60});
+  BodyId box = test::make_box(w, {0, -1}, {20, 20});
+  test::run(w, 60);
+  // The lift rose 60 units and took the box with it; gravity does not move it.
+  EXPECT_NEAR(w.position(lift).y, -40.0, 0.1);
+  EXPECT_NEAR(w.position(box).y, -61.0, 1.5);
+  EXPECT_EQ(w.inverse_mass(lift), 0.0);
 }
 
 }  // namespace
