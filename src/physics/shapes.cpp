@@ -170,9 +170,14 @@ std::string build_pieces(const ShapeDesc& shape, std::vector<Piece>& pieces) {
         Piece p;
         p.kind = Piece::Kind::Polygon;
         p.polygon.Set(v, static_cast<int32>(part.size()));
-        if (p.polygon.m_count != static_cast<int32>(part.size())) {
-          return "polygon collapses in the engine";
+        // The engine may still drop a point it finds on a line; what it must
+        // not do is put its fallback box in the outline's place.
+        for (int32 i = 0; i < p.polygon.m_count; ++i) {
+          bool own = false;
+          for (std::size_t j = 0; j < part.size(); ++j) own = own || p.polygon.m_vertices[i] == v[j];
+          if (!own) return "polygon collapses in the engine";
         }
+        if (p.polygon.m_count < 3) return "polygon collapses in the engine";
         pieces.push_back(std::move(p));
       }
       return {};
