@@ -1,6 +1,7 @@
 #include "ui/tree.hpp"
 
 #include "canvas/canvas.hpp"
+#include "ui/option_list.hpp"
 
 namespace cranklet::ui {
 
@@ -115,6 +116,43 @@ void UiTree::draw(gfx::Canvas& canvas) {
   _draw(*_root, canvas, gfx::colors::white);
 }
 
-void UiTree::_tick_tooltip(float) {}
+void UiTree::_tick_tooltip(float dt) {
+  auto hide = [this] {
+    if (Control* c = _tip_shown.get()) c->queue_free();
+    _tip_shown.reset();
+  };
+  Control* target = nullptr;
+  if (tooltips_enabled && !_router.pointer_from_touch() && !_router.mouse_holder()) {
+    for (Control* c = _router.hovered(); c; c = c->parent())
+      if (!c->tooltip.empty()) {
+        target = c;
+        break;
+      }
+  }
+  Vec2 at = _router.pointer_position();
+  if (!target || target != _tip_target.get()) {
+    hide();
+    _tip_target = target;
+    _tip_time = 0;
+    _tip_at = at;
+    if (!target) return;
+  }
+  if (_tip_shown) return;
+  // The pointer must rest: a move starts the wait again.
+  if ((at - _tip_at).length() > 4) {
+    _tip_at = at;
+    _tip_time = 0;
+    return;
+  }
+  _tip_time += dt;
+  if (_tip_time < tooltip_delay) return;
+  auto* tip = _root->add<Tooltip>(target->tooltip);
+  Vec2 s = tip->size();
+  Vec2 p{at.x + 12, at.y + 20};
+  if (p.x + s.x > size().x) p.x = std::max(0.f, size().x - s.x);
+  if (p.y + s.y > size().y) p.y = std::max(0.f, at.y - s.y - 6);
+  tip->set_position(p);
+  _tip_shown = tip;
+}
 
 }  // namespace cranklet::ui

@@ -16,8 +16,6 @@ class Canvas;
 
 namespace cranklet::ui {
 
-class TooltipLayer;
-
 class UiTree {
  public:
   explicit UiTree(Vec2 size = {480, 920});
@@ -65,6 +63,8 @@ class UiTree {
   float tooltip_delay = 0.6f;
   bool tooltips_enabled = true;
 
+  // The tooltip bubble now shown, if any.
+  Control* tooltip_shown() const { return _tip_shown.get(); }
   std::size_t pending_frees() const { return _free.size(); }
   std::size_t frame() const { return _frame; }
 
@@ -85,8 +85,7 @@ class UiTree {
   Handle<Control> _tip_target;
   float _tip_time = 0;
   Vec2 _tip_at;
-  Handle<Control> _tip_shown;
-  Control* _tip_control = nullptr;  // owned by the root while it shows
+  Handle<Control> _tip_shown;  // a child of the root while it shows
 };
 
 // Frees controls queued outside any tree (detached subtrees). The trees do
