@@ -251,7 +251,10 @@ bool has_object(const Json& obj, std::string_view key) {
 
 double wrap_angle(double degrees) {
   if (!std::isfinite(degrees)) return 0.0;
-  double r = degrees - 360.0 * std::floor((degrees + 180.0) / 360.0);
+  // fmod is exact, and so is each shift by 360 below (the operands are
+  // within a factor of two of each other), so the result is the floor-based
+  // wrap of the exact input even where degrees + 180 would round (1e300).
+  double r = std::fmod(degrees, 360.0);
   if (r >= 180.0) r -= 360.0;
   if (r < -180.0) r += 360.0;
   return r == 0.0 ? 0.0 : r;

@@ -98,3 +98,24 @@ TEST(JsonAngles, WrapIsFloorBased) {
   for (auto c : cases) EXPECT_DOUBLE_EQ(json::wrap_angle(c.in), c.out) << c.in;
   EXPECT_EQ(json::wrap_angle(std::nan("")), 0.0);
 }
+
+TEST(JsonAngles, HugeAndTinyAnglesStayInRange) {
+  // Large angles used to come back far outside -180..180 because
+  // degrees + 180 rounds; tiny negative ones could round up to 180.
+  const double max = std::numeric_limits<double>::max();
+  for (double in : {1e300, -1e300, 1.2390123456789012e38, -1.2390123456789012e38, 1e16, max, -max, -1e-20,
+                    1e-300, -180.00000000000003, 179.99999999999997}) {
+    const double r = json::wrap_angle(in);
+    EXPECT_TRUE(r >= -180.0 && r < 180.0) << in << " gave " << r;
+  }
+  struct {
+    double in, out;
+  } exact[] = {
+      {-1e-20, -1e-20},
+      {1e-300, 1e-300},
+      {179.99999999999997, 179.99999999999997},
+      {1e16, -80.0},  // 1e16 = 360 * 27777777777777 + 280
+      {-1e16, 80.0},
+  };
+  for (auto c : exact) EXPECT_EQ(json::wrap_angle(c.in), c.out) << c.in;
+}

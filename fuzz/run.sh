@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Short, bounded runs of every fuzz target of a build:
+#   bash fuzz/run.sh BUILD_DIR [SECONDS]
+# Each target fuzzes a scratch copy of its seed corpus fuzz/corpus/<name>/ (so
+# nothing is written into the source tree) for SECONDS (default 15, or
+# $CRANKLET_FUZZ_SECONDS). Any crash, leak, timeout, out-of-memory or
+# sanitizer report fails the run; the input that caused it is kept under
+# BUILD_DIR/fuzz-findings/<name>/ and printed in base64 so a CI log holds it.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+  echo "usage: bash fuzz/run.sh BUILD_DIR [SECONDS]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+seconds=${2:-${CRANKLET_FUZZ_SECONDS:-15}}
+case "$seconds" in
+  '' | *[!0-9]*) echo "fuzz: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
+esac
+
+# A sanitizer report must stop the target so that it counts as a finding.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/cranklet-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+shopt -s nullglob
+sources=("$here"/*_fuzz.cpp)
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "fuzz: no targets in $here" >&2
+  exit 1
+fi
+
+failed=()
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  binary="$build/fuzz/$name"
+  if [ ! -x "$binary" ]; then
+    echo "fuzz: $name is not built in $build (configure with -DCRANKLET_FUZZ=ON and build)" >&2
+    failed+=("$name")
+    continue
+  fi
+  corpus="$scratch/$name/corpus"
+  findings="$build/fuzz-findings/$name"
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
+  if [ -d "$here/corpus/$name" ]; then
+    cp -R "$here/corpus/$name/." "$corpus/"
+  fi
+  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+           -artifact_prefix="$findings/")
+  if [ -f "$here/$name.dict" ]; then
+    options+=(-dict="$here/$name.dict")
+  fi
+  log="$scratch/$name/log"
+  echo "fuzz: $name for ${seconds}s over $(find "$corpus" -type f | wc -l) seeds"
+  if "$binary" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    grep -E '^stat::number_of_executed_units|^Done ' "$log" || true
+  else
+    echo "fuzz: $name FAILED" >&2
+    tail -n 80 "$log" >&2
+    for artifact in "$findings"/*; do
+      [ -f "$artifact" ] || continue
+      echo "fuzz: input kept at $artifact (base64 follows)" >&2
+      base64 -w 0 "$artifact" >&2
+      echo >&2
+    done
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: all targets ran clean"
