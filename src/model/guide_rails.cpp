@@ -54,23 +54,8 @@ BendPath build_bend(double radius, double sweep_degrees, int steps) {
   return path;
 }
 
-Vec2 catmull_rom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t) {
-  const double t2 = t * t, t3 = t2 * t;
-  return (p1 * 2.0 + (p2 - p0) * t + (p0 * 2.0 - p1 * 5.0 + p2 * 4.0 - p3) * t2 +
-          (p1 * 3.0 - p0 - p2 * 3.0 + p3) * t3) *
-         0.5;
-}
-
 std::array<RailStrip, 2> build_spiral() {
-  const auto& st = GuideRails::SPIRAL_STATIONS;
-  const int last = static_cast<int>(st.size()) - 1;
-  std::vector<Vec2> centre;
-  for (int i = 0; i < last; ++i) {
-    const Vec2 p0 = st[std::max(i - 1, 0)], p1 = st[i], p2 = st[i + 1], p3 = st[std::min(i + 2, last)];
-    for (double t : {0.0, 0.2, 0.4, 0.6, 0.8}) centre.push_back(catmull_rom(p0, p1, p2, p3, t));
-  }
-  centre.push_back(st[last]);
-
+  const std::vector<Vec2> centre = geometry::catmull_rom_path(GuideRails::SPIRAL_STATIONS, 5);
   const int n = static_cast<int>(centre.size());
   std::array<RailStrip, 2> walls;
   for (int w = 0; w < 2; ++w) {
