@@ -307,12 +307,16 @@ ValidationResult PartAsset::validate(const Json& raw, bool can_collide) {
     const Json* found = json::find(raw, "anchors");
     const Json& anchors = found != nullptr ? *found : kEmpty;
     if (!anchors.is_object()) return error("Некорректный список креплений.");
-    Json cleaned = Json::object();
     for (auto it = anchors.begin(); it != anchors.end(); ++it) {
       if (!is_role(it.key()) || !sprite_point(it.value())) {
         return error("Точка крепления должна находиться на спрайте.");
       }
-      cleaned[it.key()] = it.value();
+    }
+    // Stored in role order, so that one asset has one cleaned form whatever
+    // order its author's tool wrote.
+    Json cleaned = Json::object();
+    for (const auto& role : ROLES) {
+      if (const Json* point = json::find(anchors, role.id)) cleaned[std::string(role.id)] = *point;
     }
     asset["anchors"] = std::move(cleaned);
   }

@@ -196,6 +196,12 @@ TEST(AssetValidate, Anchors) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.value["anchors"], Json::parse(R"({"hook":[0.25,1]})"));
   EXPECT_FALSE(r.value.contains("extra"));
+
+  // One cleaned form whatever order the anchors were written in.
+  raw["anchors"] = Json{{"outlet", Json::array({1, 1})}, {"pivot", Json::array({0, 0})}};
+  const ValidationResult ordered = PartAsset::validate(raw, true);
+  ASSERT_TRUE(ordered.ok) << ordered.error;
+  EXPECT_EQ(ordered.value["anchors"].begin().key(), "pivot");
 }
 
 TEST(AssetValidate, ResizeRules) {
