@@ -95,6 +95,38 @@ std::vector<Vec2> rounded_outline(const Rect& r, const std::array<Vec2, 4>& radi
   return out;
 }
 
+// The triangles of a filled rounded rectangle whose outline came from
+// rounded_outline: a fan round each corner's centre, the middle between the
+// four centres and a strip along each side. (One fan over the whole outline
+// would make long thin triangles, which rasterize slowly.) The centres are
+// appended to pos.
+std::vector<int> rounded_fill(std::vector<Vec2>& pos, const std::array<Vec2, 4>& centres,
+                              const std::array<int, 4>& counts) {
+  std::vector<int> tri;
+  int c0 = int(pos.size());
+  pos.insert(pos.end(), centres.begin(), centres.end());
+  int first[4], last[4];
+  int at = 0;
+  for (int c = 0; c < 4; ++c) {
+    int n = std::max(1, counts[c]);
+    first[c] = at;
+    last[c] = at + n - 1;
+    for (int i = at; i + 1 < at + n; ++i) tri.insert(tri.end(), {c0 + c, i, i + 1});
+    at += n;
+  }
+  tri.insert(tri.end(), {c0, c0 + 1, c0 + 2, c0, c0 + 2, c0 + 3});
+  for (int c = 0; c < 4; ++c) {
+    int n = (c + 1) % 4;
+    tri.insert(tri.end(), {last[c], first[n], c0 + n, last[c], c0 + n, c0 + c});
+  }
+  return tri;
+}
+
+std::array<Vec2, 4> corner_centres(const Rect& r, const std::array<Vec2, 4>& radii) {
+  return {Vec2{r.x + radii[0].x, r.y + radii[0].y}, Vec2{r.right() - radii[1].x, r.y + radii[1].y},
+          Vec2{r.right() - radii[2].x, r.bottom() - radii[2].y}, Vec2{r.x + radii[3].x, r.bottom() - radii[3].y}};
+}
+
 // Radii scaled down together so that no side holds more than its length.
 std::array<float, 4> fitted_radii(const Rect& r, std::array<float, 4> radius) {
   for (float& v : radius) v = std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
@@ -206,6 +238,11 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, DesignView view, bool present)
       // its centre; moving the geometry by as much puts edges where the
       // outline says.
       pixel_offset_ = software ? 0.5f : 0.0f;
+      // It also snaps every vertex to a whole pixel and blends each
+      // translucent triangle through a scratch surface of its own, so a
+      // one-pixel alpha fringe would cost much and smooth little: shapes get
+      // hard edges there.
+      smooth_ = !software;
     }
   }
   Vec2 px = target_pixels();
@@ -299,6 +336,30 @@ void SdlCanvas::flush() {
       const ImDrawVert* v = vtx + cmd.VtxOffset;
       int count = list.VtxBuffer.Size - int(cmd.VtxOffset);
       auto* tex = static_cast<SDL_Texture*>(cmd.TextureId);
+      if (!smooth_ && !tex) {
+        // The software renderer has a much faster path for opaque triangles:
+        // runs of them go out on their own.
+        const ImDrawIdx* ix = idx + cmd.IdxOffset;
+        auto opaque = [&](unsigned t) {
+          for (unsigned k = 0; k < 3; ++k) {
+            if ((v[ix[t + k]].col & IM_COL32_A_MASK) != IM_COL32_A_MASK) return false;
+          }
+          return true;
+        };
+        unsigned start = 0;
+        while (start + 3 <= cmd.ElemCount) {
+          bool run_opaque = opaque(start);
+          unsigned end = start + 3;
+          while (end + 3 <= cmd.ElemCount && opaque(end) == run_opaque) end += 3;
+          SDL_SetRenderDrawBlendMode(renderer_, run_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderGeometryRaw(renderer_, nullptr, &v->pos.x, int(sizeof(ImDrawVert)),
+                                reinterpret_cast<const SDL_Color*>(&v->col), int(sizeof(ImDrawVert)), &v->uv.x,
+                                int(sizeof(ImDrawVert)), count, ix + start, int(end - start), int(sizeof(ImDrawIdx)));
+          ++draw_calls_;
+          start = end;
+        }
+        continue;
+      }
       SDL_RenderGeometryRaw(renderer_, tex, &v->pos.x, int(sizeof(ImDrawVert)),
                             reinterpret_cast<const SDL_Color*>(&v->col), int(sizeof(ImDrawVert)), &v->uv.x,
                             int(sizeof(ImDrawVert)), count, idx + cmd.IdxOffset, int(cmd.ElemCount),
@@ -306,6 +367,7 @@ void SdlCanvas::flush() {
       ++draw_calls_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   ImVec4 clip = batch_->clip;
   batch_->reset(clip);
@@ -339,6 +401,7 @@ void SdlCanvas::clear(Color color) {
 // ---- shapes ----------------------------------------------------------------
 
 void SdlCanvas::stroke(std::span<const Vec2> local, Color color, float width, bool closed, bool antialiased) {
+  antialiased = antialiased && smooth_;
   if (local.size() < 2 || color.a <= 0 || !(width > 0)) return;
   Transform t = to_pixels();
   std::vector<ImVec2> px;
@@ -351,15 +414,69 @@ void SdlCanvas::stroke(std::span<const Vec2> local, Color color, float width, bo
   }
   if (closed && px.size() > 2 && px.front().x == px.back().x && px.front().y == px.back().y) px.pop_back();
   if (px.size() < 2) return;
-  ImDrawList& list = batch_->list;
-  list.Flags = antialiased ? (list.Flags | ImDrawListFlags_AntiAliasedLines)
-                           : (list.Flags & ~ImDrawListFlags_AntiAliasedLines);
-  list.AddPolyline(px.data(), int(px.size()), packed(color), closed ? ImDrawFlags_Closed : 0,
-                   width * t.scale_factor());
-  list.Flags |= ImDrawListFlags_AntiAliasedLines;
+  float thickness = width * t.scale_factor();
+  if (antialiased) {
+    batch_->list.AddPolyline(px.data(), int(px.size()), packed(color), closed ? ImDrawFlags_Closed : 0, thickness);
+    return;
+  }
+  if (!smooth_ && thickness <= 1.5f) {
+    // The software rasterizer snaps vertices to whole pixels, which can
+    // collapse a quad one pixel wide; its own line drawing keeps hairlines.
+    hairline(px, color, closed);
+    return;
+  }
+  // Hard edges: a quad per segment and bevels at the joins.
+  std::size_t n = px.size();
+  std::size_t segments = closed ? n : n - 1;
+  float half = std::max(thickness, 1.0f) * 0.5f;
+  std::vector<Vec2> pos;
+  std::vector<int> tri;
+  std::vector<Vec2> normals(segments);
+  for (std::size_t i = 0; i < segments; ++i) {
+    Vec2 a{px[i].x, px[i].y}, b{px[(i + 1) % n].x, px[(i + 1) % n].y};
+    Vec2 d = (b - a).normalized();
+    normals[i] = Vec2{-d.y, d.x} * half;
+    int base = int(pos.size());
+    pos.insert(pos.end(), {a + normals[i], b + normals[i], b - normals[i], a - normals[i]});
+    tri.insert(tri.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  // Joins of thin lines would fill gaps too small to see.
+  for (std::size_t i = 0; i < segments && thickness > 2; ++i) {
+    if (!closed && i + 1 >= segments) break;
+    std::size_t j = (i + 1) % segments;
+    Vec2 p{px[(i + 1) % n].x, px[(i + 1) % n].y};
+    int base = int(pos.size());
+    pos.insert(pos.end(), {p, p + normals[i], p + normals[j], p - normals[i], p - normals[j]});
+    tri.insert(tri.end(), {base, base + 1, base + 2, base, base + 3, base + 4});
+  }
+  std::vector<ImU32> col(pos.size(), packed(color));
+  batch_->triangles(pos, col, tri);
+}
+
+void SdlCanvas::hairline(const std::vector<ImVec2>& px, Color color, bool closed) {
+  flush();  // keeps the order of drawing
+  std::vector<SDL_FPoint> pts;
+  pts.reserve(px.size() + 1);
+  for (const ImVec2& p : px) pts.push_back({p.x, p.y});
+  if (closed) pts.push_back(pts.front());
+  const ImVec4& c = batch_->clip;
+  Vec2 size = target_pixels();
+  SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.z)) - int(std::floor(c.x)),
+             int(std::ceil(c.w)) - int(std::floor(c.y))};
+  bool full = r.x <= 0 && r.y <= 0 && r.x + r.w >= int(size.x) && r.y + r.h >= int(size.y);
+  if (r.w <= 0 || r.h <= 0) return;
+  SDL_RenderSetClipRect(renderer_, full ? nullptr : &r);
+  auto b = color.to_bytes();
+  SDL_SetRenderDrawBlendMode(renderer_, b[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, b[0], b[1], b[2], b[3]);
+  SDL_RenderDrawLinesF(renderer_, pts.data(), int(pts.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  ++draw_calls_;
 }
 
 void SdlCanvas::fill_outline(std::vector<Vec2>& px, std::span<const Color> colors, bool antialiased) {
+  antialiased = antialiased && smooth_;
   std::vector<int> tri = triangulate(px);
   if (tri.empty()) return;
   std::vector<ImU32> col(px.size());
@@ -450,6 +567,7 @@ void SdlCanvas::do_draw_mesh(std::span<const Vertex> vertices, std::span<const i
 
 void SdlCanvas::do_draw_circle(Vec2 center, float radius, Color color, int segments, bool antialiased) {
   if (!(radius > 0) || color.a <= 0) return;
+  antialiased = antialiased && smooth_;
   int n = segments > 2 ? segments : circle_segments(radius * pixel_scale());
   std::vector<Vec2> pts(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -566,11 +684,14 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
     }
     batch_->triangles(pos, col, tri);
   };
-  auto fan = [&](const std::vector<Vec2>& pts, ImU32 c) {
-    std::vector<ImU32> col(pts.size(), c);
-    std::vector<int> tri;
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) tri.insert(tri.end(), {0, int(i), int(i + 1)});
-    batch_->triangles(pts, col, tri);
+  auto fill = [&](const std::vector<Vec2>& pts, const Rect& r, const std::array<Vec2, 4>& radii,
+                  const std::array<int, 4>& counts, ImU32 c) {
+    std::vector<Vec2> pos = pts;
+    std::array<Vec2, 4> centres = corner_centres(r, radii);
+    for (Vec2& p : centres) p = t.apply(p);
+    std::vector<int> tri = rounded_fill(pos, centres, counts);
+    std::vector<ImU32> col(pos.size(), c);
+    batch_->triangles(pos, col, tri);
   };
   auto offset = [](const std::vector<Vec2>& pts, const std::vector<Vec2>& normals, float d) {
     std::vector<Vec2> out(pts.size());
@@ -585,16 +706,22 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
     counts[c] = radius[c] > 0 ? detail + 1 : 1;
     outer_radii[c] = {radius[c], radius[c]};
   }
-  const float aa = std::max(0.0f, style.anti_aliasing);
+  const float aa = smooth_ ? std::max(0.0f, style.anti_aliasing) : 0.0f;
 
   // Shadow: the box's shape moved by the offset, fading out over its size.
   if (style.shadow.a > 0 && (style.shadow_size > 0 || style.shadow_offset != Vec2{})) {
     Rect sr{r.x + style.shadow_offset.x, r.y + style.shadow_offset.y, r.w, r.h};
     std::vector<Vec2> shape = px_of(rounded_outline(sr, outer_radii, counts));
     ImU32 c = packed(style.shadow);
-    fan(shape, c);
+    fill(shape, sr, outer_radii, counts, c);
     float soft = std::max(style.shadow_size * t.scale_factor(), 1.0f);
-    ring(shape, offset(shape, outline_normals(shape), soft), c, c & ~IM_COL32_A_MASK);
+    if (smooth_) {
+      ring(shape, offset(shape, outline_normals(shape), soft), c, c & ~IM_COL32_A_MASK);
+    } else {
+      // Without smooth edges the fade is a hard band of half the size.
+      ImU32 half = (c & ~IM_COL32_A_MASK) | ((((c >> IM_COL32_A_SHIFT) & 0xff) / 2) << IM_COL32_A_SHIFT);
+      ring(shape, offset(shape, outline_normals(shape), soft * 0.5f), half, half);
+    }
   }
 
   const auto& bw = style.border_width;  // left, top, right, bottom
@@ -607,10 +734,10 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
     ImU32 c = packed(style.background);
     if (aa > 0) {
       std::vector<Vec2> in = offset(outer, normals, -aa * 0.5f);
-      fan(in, c);
+      fill(in, r, outer_radii, counts, c);
       ring(in, offset(outer, normals, aa * 0.5f), c, c & ~IM_COL32_A_MASK);
     } else {
-      fan(outer, c);
+      fill(outer, r, outer_radii, counts, c);
     }
     return;
   }
@@ -624,7 +751,7 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
     ring(edge, offset(outer, normals, aa * 0.5f), border, border & ~IM_COL32_A_MASK);
   }
   if (ir.empty()) {
-    fan(edge, border);  // all border
+    fill(edge, r, outer_radii, counts, border);  // all border
     return;
   }
   std::array<Vec2, 4> inner_radii = {
@@ -634,7 +761,7 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
       Vec2{std::max(0.0f, radius[3] - bw[0]), std::max(0.0f, radius[3] - bw[3])}};
   std::vector<Vec2> inner = px_of(rounded_outline(ir, inner_radii, counts));
   ring(inner, edge, border, border);
-  if (style.draw_center && style.background.a > 0) fan(inner, packed(style.background));
+  if (style.draw_center && style.background.a > 0) fill(inner, ir, inner_radii, counts, packed(style.background));
 }
 
 // ---- pictures --------------------------------------------------------------

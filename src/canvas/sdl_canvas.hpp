@@ -17,6 +17,7 @@
 
 #include "canvas/canvas.hpp"
 
+struct ImVec2;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -50,6 +51,12 @@ class SdlCanvas : public Canvas {
   void end_target() override;
   void clear(Color color) override;
 
+  // Edges with a one-pixel alpha fringe (antialiasing). On by default except
+  // on the software renderer, where it is slow and, since that renderer
+  // snaps vertices to whole pixels, coarse; tests switch it on to check the
+  // fringe geometry there too.
+  void set_smooth_edges(bool on) { smooth_ = on; }
+  bool smooth_edges() const { return smooth_; }
   // Sends the pending batch to the renderer.
   void flush();
   // The SDL texture behind a picture (null for none), for code that hands
@@ -108,6 +115,7 @@ class SdlCanvas : public Canvas {
   Vec2 target_pixels() const;
   void sync_clip();
   void fill_outline(std::vector<Vec2>& pixels, std::span<const Color> colors, bool antialiased);
+  void hairline(const std::vector<ImVec2>& px, Color color, bool closed);
   void stroke(std::span<const Vec2> local, Color color, float width, bool closed, bool antialiased);
   void textured_quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners_px, const std::array<Vec2, 4>& uv,
                      Color modulate);
@@ -128,6 +136,7 @@ class SdlCanvas : public Canvas {
   std::size_t text_pixels_ = 0;
   bool premultiplied_targets_ = false;
   float pixel_offset_ = 0;
+  bool smooth_ = true;  // alpha fringes on edges
 };
 
 // The software renderer drawing into a surface of its own: no display needed

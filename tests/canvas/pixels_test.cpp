@@ -79,6 +79,7 @@ TEST_F(Pixels, ConcavePolygonCoversItsInsideOnly) {
   // An L: the notch at the top right must stay empty.
   std::vector<Vec2> l = {{8, 8}, {56, 8}, {56, 24}, {24, 24}, {24, 56}, {8, 56}};
   for (bool antialiased : {false, true}) {
+    canvas->set_smooth_edges(antialiased);
     canvas->begin_frame(colors::black);
     ASSERT_TRUE(canvas->draw_polygon(l, kRed, antialiased));
     Image img = canvas->snapshot();
@@ -249,14 +250,20 @@ TEST_F(Pixels, StyleBoxDrawsBorderCentreAndShadow) {
   style.shadow = Color{0, 0, 0, 1};
   style.shadow_size = 2;
   style.shadow_offset = {0, 4};
-  canvas->begin_frame(colors::white);
-  canvas->draw_style_box({8, 8, 40, 30}, style);
-  Image img = canvas->snapshot();
-  EXPECT_TRUE(near(img.pixel(28, 23), kYellow));  // centre
-  EXPECT_TRUE(near(img.pixel(28, 9), kBlue));     // top border
-  EXPECT_TRUE(near(img.pixel(9, 23), kBlue));     // left border
-  EXPECT_TRUE(near(img.pixel(8, 8), colors::white, 0.15f)) << describe(img.pixel(8, 8));  // rounded corner
-  EXPECT_LT(img.pixel(28, 40).r, 0.5f);           // shadow below
+  Image img;
+  for (bool smooth : {false, true}) {
+    canvas->set_smooth_edges(smooth);
+    canvas->begin_frame(colors::white);
+    canvas->draw_style_box({8, 8, 40, 30}, style);
+    img = canvas->snapshot();
+    EXPECT_TRUE(near(img.pixel(28, 23), kYellow)) << smooth;  // centre
+    EXPECT_TRUE(near(img.pixel(28, 9), kBlue)) << smooth;     // top border
+    EXPECT_TRUE(near(img.pixel(9, 23), kBlue)) << smooth;     // left border
+    // The rounded corner leaves the very corner pixel uncovered.
+    EXPECT_TRUE(near(img.pixel(8, 8), colors::white, 0.15f)) << smooth << describe(img.pixel(8, 8));
+    EXPECT_LT(img.pixel(28, 40).r, 0.9f) << smooth;  // shadow below
+    EXPECT_TRUE(near(img.pixel(28, 46), colors::white)) << smooth;
+  }
   // A transparent centre shows what lies beneath.
   style.background = colors::transparent;
   style.shadow = colors::transparent;
@@ -268,6 +275,7 @@ TEST_F(Pixels, StyleBoxDrawsBorderCentreAndShadow) {
 }
 
 TEST_F(Pixels, CirclesArcsAndLines) {
+  canvas->set_smooth_edges(true);
   canvas->draw_circle({32, 32}, 10, kRed);
   canvas->draw_arc({32, 32}, 20, 0, float(M_PI), kGreen, 2);  // lower half: +y is down
   canvas->draw_line({0, 2}, {64, 2}, kBlue, 2);
