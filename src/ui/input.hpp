@@ -44,7 +44,7 @@ struct InputEvent {
   Vec2 position;     // root coordinates
   Vec2 local;        // receiver coordinates (set by the router)
   Vec2 relative;     // motion since the last event of this pointer
-  Vec2 wheel;        // wheel steps: +y away from the user (content moves down)
+  Vec2 wheel;        // wheel steps: +y away from the user (content moves down), +x to the left
   MouseButton button = MouseButton::none;
   bool pressed = false;
   bool canceled = false;      // a release synthesised by a cancel: never a tap or click

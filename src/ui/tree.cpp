@@ -1,6 +1,7 @@
 #include "ui/tree.hpp"
 
 #include "canvas/canvas.hpp"
+#include "platform/frame_loop.hpp"
 #include "ui/option_list.hpp"
 
 namespace cranklet::ui {
@@ -153,6 +154,13 @@ void UiTree::_tick_tooltip(float dt) {
   if (p.y + s.y > size().y) p.y = std::max(0.f, at.y - s.y - 6);
   tip->set_position(p);
   _tip_shown = tip;
+}
+
+std::uint64_t attach_to_loop(UiTree& tree, FrameLoop& loop) {
+  return loop.on_frame([&tree, &loop](double dt) {
+    tree.tick(float(dt));
+    loop.defer([&tree] { tree.end_frame(); });
+  });
 }
 
 }  // namespace cranklet::ui

@@ -2,6 +2,7 @@
 // One control tree with its input router, tweens, timers and end-of-frame
 // work. The app loop, once per frame: feeds the input events, calls
 // tick(dt), draws, then end_frame() (deferred calls, then the frees).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace cranklet::gfx {
 class Canvas;
+}
+namespace cranklet {
+class FrameLoop;
 }
 
 namespace cranklet::ui {
@@ -87,6 +91,11 @@ class UiTree {
   Vec2 _tip_at;
   Handle<Control> _tip_shown;  // a child of the root while it shows
 };
+
+// Runs the tree on the app loop: every frame ticks it with the frame's time
+// and ends its frame after the loop's own deferred calls were queued. Gives
+// the loop's callback id (remove it with FrameLoop::remove).
+std::uint64_t attach_to_loop(UiTree& tree, FrameLoop& loop);
 
 // Frees controls queued outside any tree (detached subtrees). The trees do
 // this at their end of frame too.

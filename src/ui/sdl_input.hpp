@@ -1,0 +1,61 @@
+#pragma once
+// Turns SDL's window events into the tree's input events. The router does
+// the touch-to-mouse emulation itself, so SDL's own synthesised events (mouse
+// events made from touches, touches made from the mouse) are left out here.
+#include <SDL.h>
+
+#include <map>
+
+#include "ui/input.hpp"
+
+namespace cranklet::ui {
+
+class UiTree;
+
+class SdlInput {
+ public:
+  explicit SdlInput(UiTree& tree);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // scale: window units per design unit (the pointer mapping of the app);
+  // window: the window's size in its own units, for touch positions, which
+  // SDL gives as fractions of the window.
+  void set_view(float scale, Vec2 window);
+
+  // Feeds the tree with what the event means; false for events that are
+  // not input (they are left to others).
+  bool handle(const SDL_Event& e);
+
+  // The platform's back request from elsewhere (a browser's back button
+  // passed on by the page bridge).
+  void back();
+
+  // Lets the edits drive SDL's text input: the on-screen keyboard and the
+  // IME window beside the caret.
+  void install_text_input(SDL_Window* window);
+
+  // Sets the arrow or the pointing hand for what the pointer is over.
+  void update_cursor();
+
+ private:
+  Vec2 _to_design(float x, float y) const { return {x / _scale, y / _scale}; }
+  int _finger_index(SDL_FingerID id, bool add);
+
+  UiTree& _tree;
+  float _scale = 1;
+  Vec2 _window{480, 920};
+  Vec2 _mouse;
+  std::map<SDL_FingerID, int> _fingers;
+  SDL_Cursor* _arrow = nullptr;
+  SDL_Cursor* _hand = nullptr;
+  bool _hand_shown = false;
+  bool _text_input_installed = false;
+};
+
+// The key of an SDL key code (Key::other for keys the controls ignore).
+Key key_from_sdl(SDL_Keycode code);
+unsigned modifiers_from_sdl(Uint16 mod);
+
+}  // namespace cranklet::ui
