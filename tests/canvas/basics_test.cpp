@@ -152,3 +152,67 @@ TEST(RecordingCanvas, RecordsCallsWithTheirTransformAndClip) {
 
 }  // namespace
 }  // namespace cranklet::gfx
+
+namespace cranklet::gfx {
+namespace {
+
+TEST(Text, WrapsAtWordsAndBreaksLongWords) {
+  RecordingCanvas rec;
+  Font f = Font::of(18);
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;  // empty: only the general rules are checked
+  };
+  const Case cases[] = {
+      {"", 100, {""}},
+      {"короткий", 1000, {"короткий"}},
+      {"one\ntwo", 1000, {"one", "two"}},
+      {"Проверь, что шарик попадёт в воронку, прежде чем запускать.", 150, {}},
+      {"Çok uzunbirkelimeolmadançizgiyisığdıramayız", 120, {}},
+  };
+  for (const auto& c : cases) {
+    auto lines = rec.wrap_text(c.text, f, c.width);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines, c.lines) << c.text;
+      continue;
+    }
+    ASSERT_GT(lines.size(), 1u) << c.text;
+    std::string joined;
+    for (const auto& line : lines) {
+      EXPECT_LE(rec.measure_text(line, f).width, c.width) << line;
+      EXPECT_FALSE(line.empty());
+      EXPECT_NE(line.front(), ' ') << line;
+      joined += line;
+    }
+    // Nothing but the breaking spaces is lost.
+    std::string expected;
+    for (const char* p = c.text; *p; ++p) {
+      if (*p != ' ') expected += *p;
+    }
+    std::string got;
+    for (char ch : joined) {
+      if (ch != ' ') got += ch;
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(Text, MeasuresLinesAndStyles) {
+  RecordingCanvas rec;
+  Font f = Font::of(20);
+  TextMetrics one = rec.measure_text("Уровень", f);
+  TextMetrics two = rec.measure_text("Уровень\nУровень", f);
+  EXPECT_GT(one.width, 40);
+  EXPECT_EQ(two.lines, 2);
+  EXPECT_FLOAT_EQ(two.width, one.width);
+  EXPECT_FLOAT_EQ(two.height, 2 * one.line_height);
+  EXPECT_GT(one.ascent, 0);
+  EXPECT_LT(one.ascent, one.line_height);
+  // Bold is wider; a larger size is wider in proportion.
+  EXPECT_GT(rec.measure_text("Уровень", Font::bold_of(20)).width, one.width);
+  EXPECT_NEAR(rec.measure_text("Уровень", Font::of(40)).width / one.width, 2, 0.1);
+}
+
+}  // namespace
+}  // namespace cranklet::gfx

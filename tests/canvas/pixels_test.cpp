@@ -241,6 +241,19 @@ TEST_F(Pixels, CyrillicAndTurkishTextDrawGlyphsOfTheMeasuredWidth) {
   }
 }
 
+TEST_F(Pixels, ShapedTextCacheStaysBounded) {
+  if (!canvas->fonts().available()) GTEST_SKIP() << "DejaVu Sans not installed";
+  for (int i = 0; i < 2000; ++i) {
+    canvas->draw_text("строка " + std::to_string(i), {0, 0}, Font::of(12), colors::white);
+  }
+  EXPECT_LE(canvas->cached_texts(), 768u);
+  EXPECT_GT(canvas->cached_texts(), 100u);
+  // Text drawn after evictions still shows.
+  canvas->begin_frame(colors::black);
+  canvas->draw_text("строка 5", {2, 2}, Font::of(12), colors::white);
+  EXPECT_FALSE(ink(canvas->snapshot(), colors::black).empty());
+}
+
 TEST_F(Pixels, StyleBoxDrawsBorderCentreAndShadow) {
   StyleBox style;
   style.background = kYellow;
