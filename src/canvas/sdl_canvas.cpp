@@ -419,12 +419,6 @@ void SdlCanvas::stroke(std::span<const Vec2> local, Color color, float width, bo
     batch_->list.AddPolyline(px.data(), int(px.size()), packed(color), closed ? ImDrawFlags_Closed : 0, thickness);
     return;
   }
-  if (!smooth_ && thickness <= 1.5f) {
-    // The software rasterizer snaps vertices to whole pixels, which can
-    // collapse a quad one pixel wide; its own line drawing keeps hairlines.
-    hairline(px, color, closed);
-    return;
-  }
   // Hard edges: a quad per segment and bevels at the joins.
   std::size_t n = px.size();
   std::size_t segments = closed ? n : n - 1;
@@ -435,7 +429,17 @@ void SdlCanvas::stroke(std::span<const Vec2> local, Color color, float width, bo
   for (std::size_t i = 0; i < segments; ++i) {
     Vec2 a{px[i].x, px[i].y}, b{px[(i + 1) % n].x, px[(i + 1) % n].y};
     Vec2 d = (b - a).normalized();
-    normals[i] = Vec2{-d.y, d.x} * half;
+    if (smooth_) {
+      normals[i] = Vec2{-d.y, d.x} * half;
+    } else {
+      // Offsets along the minor axis, sized so that the width across the
+      // line stays right: two vertices a whole number of pixels apart stay so
+      // when the software rasterizer snaps them, so thin lines never vanish.
+      bool flat = std::fabs(d.x) >= std::fabs(d.y);
+      float k = flat ? std::fabs(d.x) : std::fabs(d.y);
+      float h = std::max(std::round(2 * half / std::max(k, 0.5f)), 1.0f) * 0.5f;
+      normals[i] = flat ? Vec2{0, h} : Vec2{h, 0};
+    }
     int base = int(pos.size());
     pos.insert(pos.end(), {a + normals[i], b + normals[i], b - normals[i], a - normals[i]});
     tri.insert(tri.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -451,28 +455,6 @@ void SdlCanvas::stroke(std::span<const Vec2> local, Color color, float width, bo
   }
   std::vector<ImU32> col(pos.size(), packed(color));
   batch_->triangles(pos, col, tri);
-}
-
-void SdlCanvas::hairline(const std::vector<ImVec2>& px, Color color, bool closed) {
-  flush();  // keeps the order of drawing
-  std::vector<SDL_FPoint> pts;
-  pts.reserve(px.size() + 1);
-  for (const ImVec2& p : px) pts.push_back({p.x, p.y});
-  if (closed) pts.push_back(pts.front());
-  const ImVec4& c = batch_->clip;
-  Vec2 size = target_pixels();
-  SDL_Rect r{int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.z)) - int(std::floor(c.x)),
-             int(std::ceil(c.w)) - int(std::floor(c.y))};
-  bool full = r.x <= 0 && r.y <= 0 && r.x + r.w >= int(size.x) && r.y + r.h >= int(size.y);
-  if (r.w <= 0 || r.h <= 0) return;
-  SDL_RenderSetClipRect(renderer_, full ? nullptr : &r);
-  auto b = color.to_bytes();
-  SDL_SetRenderDrawBlendMode(renderer_, b[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, b[0], b[1], b[2], b[3]);
-  SDL_RenderDrawLinesF(renderer_, pts.data(), int(pts.size()));
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  ++draw_calls_;
 }
 
 void SdlCanvas::fill_outline(std::vector<Vec2>& px, std::span<const Color> colors, bool antialiased) {

@@ -17,7 +17,6 @@
 
 #include "canvas/canvas.hpp"
 
-struct ImVec2;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -115,7 +114,6 @@ class SdlCanvas : public Canvas {
   Vec2 target_pixels() const;
   void sync_clip();
   void fill_outline(std::vector<Vec2>& pixels, std::span<const Color> colors, bool antialiased);
-  void hairline(const std::vector<ImVec2>& px, Color color, bool closed);
   void stroke(std::span<const Vec2> local, Color color, float width, bool closed, bool antialiased);
   void textured_quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners_px, const std::array<Vec2, 4>& uv,
                      Color modulate);

@@ -300,6 +300,25 @@ TEST_F(Pixels, CirclesArcsAndLines) {
   EXPECT_GT(img.pixel(30, 2).b, 0.6f);
 }
 
+TEST_F(Pixels, HardLinesOfEveryWidthKeepTheirWidth) {
+  // Thin hard-edged lines must not vanish or thin out between pixels,
+  // whatever their slope and position.
+  canvas->set_smooth_edges(false);
+  for (float width : {1.f, 2.f, 3.f}) {
+    for (float y0 : {20.f, 20.25f, 20.5f}) {
+      canvas->begin_frame(colors::black);
+      canvas->draw_line({0, y0}, {64, y0 + 12}, colors::white, width, false);  // shallow slope
+      canvas->draw_line({50 + y0 - 20, 0}, {44 + y0 - 20, 64}, colors::white, width, false);  // steep
+      Image img = canvas->snapshot();
+      int rows = 0, cols = 0;
+      for (int y = 0; y < 40; ++y) rows += img.pixel(20, y).r > 0.5f;
+      for (int x = 30; x < 64; ++x) cols += img.pixel(x, 50).r > 0.5f;
+      EXPECT_EQ(rows, int(width)) << width << " at " << y0;
+      EXPECT_EQ(cols, int(width)) << width << " at " << y0;
+    }
+  }
+}
+
 TEST(HeadlessScale, DesignUnitsAreScaledToPixels) {
   auto canvas = HeadlessCanvas::create(64, 64, 2);
   ASSERT_TRUE(canvas);
