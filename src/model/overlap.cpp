@@ -74,14 +74,24 @@ bool PartOverlap::intersects(const PartRecord& first, const PartRecord& second) 
   if (_has_compound_geometry(first.kind()) || _has_compound_geometry(second.kind())) {
     const auto a = _world_regions(first);
     const auto b = _world_regions(second);
-    std::vector<Bounds> b_bounds;
-    b_bounds.reserve(b.size());
-    for (const auto& region : b) b_bounds.push_back(bounds_of(region));
-    for (const auto& ra : a) {
-      const Bounds ba = bounds_of(ra);
+    std::vector<Bounds> a_bounds, b_bounds;
+    Bounds a_all, b_all;
+    for (const auto* side : {&a, &b}) {
+      auto& list = side == &a ? a_bounds : b_bounds;
+      auto& all = side == &a ? a_all : b_all;
+      list.reserve(side->size());
+      for (const auto& region : *side) {
+        list.push_back(bounds_of(region));
+        all.lo = {std::min(all.lo.x, list.back().lo.x), std::min(all.lo.y, list.back().lo.y)};
+        all.hi = {std::max(all.hi.x, list.back().hi.x), std::max(all.hi.y, list.back().hi.y)};
+      }
+    }
+    if (bounds_apart(a_all, b_all)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (bounds_apart(a_bounds[i], b_all)) continue;
       for (std::size_t j = 0; j < b.size(); ++j) {
-        if (bounds_apart(ba, b_bounds[j])) continue;
-        if (_polygon_overlap(ra, b[j])) return true;
+        if (bounds_apart(a_bounds[i], b_bounds[j])) continue;
+        if (_polygon_overlap(a[i], b[j])) return true;
       }
     }
     return false;
@@ -145,8 +155,11 @@ std::vector<Polygon> PartOverlap::_world_regions(const PartRecord& part) {
   const std::string kind = part.kind();
   const Basis frame = _frame(part);
   std::vector<Polygon> out;
-  auto add_all = [&](const std::vector<Polygon>& local, const Basis& basis) {
-    for (const auto& p : local) out.push_back(_transformed(p, basis));
+  auto add_all = [&](std::vector<Polygon> local, const Basis& basis) {
+    for (auto& p : local) {
+      for (auto& v : p) v = basis.apply(v);
+      out.push_back(std::move(p));
+    }
   };
   if (kind == RiggingDefinition::BALANCE) return RiggingDefinition::balance_regions(frame, Catalog::footprint(part));
   if (kind == RiggingDefinition::CRADLE) {
