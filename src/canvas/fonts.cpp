@@ -111,9 +111,19 @@ float Fonts::width(std::string_view line, const Font& font) {
   TTF_Font* f = face(font, px);
   float k = font.size / float(px);
   if (!f) return float(text::length(line)) * font.size * 0.55f;
+  // Layout asks for the same widths over and over (line breaking, shrinking
+  // a label to fit); shaping each time would be wasted.
+  std::string key(line);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += char('a' + (font.bold ? 1 : 0) + (font.italic ? 2 : 0));
+  auto found = widths_.find(key);
+  if (found != widths_.end()) return float(found->second) * k;
   std::string s(line);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  if (widths_.size() >= kWidthCacheSize) widths_.clear();
+  widths_.emplace(std::move(key), w);
   return float(w) * k;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "canvas/canvas.hpp"
@@ -49,6 +50,8 @@ class Fonts {
   bool available_ = false;
   bool ttf_started_ = false;
   std::map<std::tuple<int, int, int>, TTF_Font*> faces_;  // (face file, pixel size, ttf style)
+  static constexpr std::size_t kWidthCacheSize = 8192;
+  std::unordered_map<std::string, int> widths_;  // (text, pixel size, face) -> pixels
 };
 
 }  // namespace cranklet::gfx
