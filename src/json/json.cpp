@@ -21,6 +21,47 @@ std::string reader_message(const std::string& what) {
   return rest;
 }
 
+// The reader's own text without its "[json.exception.out_of_range.406] " tag.
+std::string untagged(const std::string& what) {
+  if (what.starts_with("[json.exception.")) {
+    const auto end = what.find("] ");
+    if (end != std::string::npos) return what.substr(end + 2);
+  }
+  return what;
+}
+
+bool number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// Where the number that overflowed starts. The reader names the token
+// ("number overflow parsing '1e400'") but not its place; it stops at the
+// first such number, so the first number outside strings spelled that way is
+// the one.
+std::size_t overflow_position(std::string_view text, const std::string& what) {
+  const auto open = what.find('\'');
+  const auto close = what.rfind('\'');
+  if (open == std::string::npos || close <= open + 1) return 0;
+  const std::string_view token = std::string_view(what).substr(open + 1, close - open - 1);
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      continue;
+    }
+    if (!number_char(c) || (i > 0 && number_char(text[i - 1]))) continue;
+    std::size_t end = i;
+    while (end < text.size() && number_char(text[end])) ++end;
+    if (text.substr(i, end - i) == token) return i;
+    i = end - 1;
+  }
+  return 0;
+}
+
 int line_of(std::string_view text, std::size_t byte) {
   byte = std::min(byte, text.size());
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
@@ -144,6 +185,12 @@ ParseResult parse(std::string_view text, std::string_view prefix) {
   } catch (const Json::parse_error& e) {
     r.line = line_of(text, e.byte == 0 ? 0 : e.byte - 1);
     r.error = text::fill("%s, строка %d: %s", {prefix, text::format_int(r.line), reader_message(e.what())});
+    r.value = Json();
+  } catch (const Json::out_of_range& e) {
+    // A number too large for a double ("1e400").
+    const std::string what = e.what();
+    r.line = line_of(text, overflow_position(text, what));
+    r.error = text::fill("%s, строка %d: %s", {prefix, text::format_int(r.line), untagged(what)});
     r.value = Json();
   } catch (const TooDeep&) {
     r.line = 1;

@@ -29,6 +29,26 @@ TEST(JsonParse, RefusesDepthBeyondLimitAndBadUtf8) {
   EXPECT_FALSE(json::parse("{} x").ok);
 }
 
+TEST(JsonParse, NumberOverflowNamesItsLine) {
+  struct {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"1e400", 1},
+      {"{\n\"a\": 1,\n\"b\": -1e400\n}", 3},
+      // The same spelling inside a string earlier on does not count.
+      {"[\"1e400\",\n\n1e400]", 3},
+      {"[11e400,\n1e400]", 1},
+  };
+  for (const auto& c : cases) {
+    const auto r = json::parse(c.text);
+    ASSERT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(r.line, c.line) << c.text;
+    EXPECT_TRUE(r.error.starts_with("JSON, строка " + std::to_string(c.line) + ": number overflow")) << r.error;
+    EXPECT_EQ(r.error.find("json.exception"), std::string::npos) << r.error;
+  }
+}
+
 TEST(JsonParse, KeepsSourceKeyOrder) {
   auto r = json::parse(R"({"z": 1, "a": 2, "m": 3})");
   ASSERT_TRUE(r.ok);
