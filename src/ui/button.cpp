@@ -45,6 +45,11 @@ void Button::set_icon(gfx::Picture icon, Vec2 s) {
   minimum_size_changed();
 }
 
+void Button::set_clip_text(bool clip) {
+  _clip_text = clip;
+  minimum_size_changed();
+}
+
 void Button::set_disabled(bool disabled) {
   _disabled = disabled;
   if (disabled) _held = false;
@@ -65,7 +70,7 @@ Vec2 Button::content_minimum_size() const {
     h = std::max(h, _icon_size.y + 8);
     if (!_text.empty()) w += icon_gap;
   }
-  if (!clip_text && !_text.empty()) w += text_width(_text.substr(0, _text.find('\n')), _font);
+  if (!_clip_text && !_text.empty()) w += text_width(_text.substr(0, _text.find('\n')), _font);
   return {std::ceil(w), std::ceil(h)};
 }
 

@@ -54,7 +54,8 @@ class Button : public Control {
   float padding = 8;
   float icon_gap = 6;
   // A cut caption (with "…") instead of a minimum width that holds it all.
-  bool clip_text = false;
+  void set_clip_text(bool clip);
+  bool clips_text() const { return _clip_text; }
 
   // Held by the pointer and the pointer over it (or a toggle that is on).
   bool looks_pressed() const;
@@ -83,6 +84,7 @@ class Button : public Control {
   gfx::Picture _icon;
   Vec2 _icon_size;
   bool _disabled = false;
+  bool _clip_text = false;
   bool _on = false;
   bool _held = false;
   bool _inside = false;

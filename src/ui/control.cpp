@@ -126,9 +126,15 @@ UiTree* Control::tree() const {
 void Control::set_position(Vec2 p) { _position = p; }
 
 void Control::set_size(Vec2 s) {
+  _requested = s;
+  _apply_size();
+}
+
+void Control::_apply_size() {
+  // The size asked for, but never below the minimum: when the minimum
+  // shrinks again the control returns to what was asked.
   Vec2 m = minimum_size();
-  s.x = std::max(s.x, m.x);
-  s.y = std::max(s.y, m.y);
+  Vec2 s{std::max(_requested.x, m.x), std::max(_requested.y, m.y)};
   if (s == _size) return;
   _size = s;
   _layout_dirty = true;
@@ -198,9 +204,7 @@ Vec2 Control::minimum_size() const {
 }
 
 void Control::minimum_size_changed() {
-  // A control never stays smaller than its minimum.
-  Vec2 m = minimum_size();
-  if (m.x > _size.x || m.y > _size.y) set_size(_size);
+  _apply_size();
   queue_layout();
   if (_parent) _parent->minimum_size_changed();
 }

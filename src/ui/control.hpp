@@ -108,7 +108,9 @@ class Control : public Trackable {
   Vec2 size() const { return _size; }
   Rect rect() const { return {_position.x, _position.y, _size.x, _size.y}; }
   void set_position(Vec2 p);
-  void set_size(Vec2 s);  // never below the minimum size
+  // Never below the minimum size; the asked size comes back when the
+  // minimum shrinks.
+  void set_size(Vec2 s);
   void set_rect(const Rect& r);
   void set_width(float w) { set_size({w, _size.y}); }
   void set_height(float h) { set_size({_size.x, h}); }
@@ -246,6 +248,7 @@ class Control : public Trackable {
   friend class Router;
 
   void _set_tree_root(UiTree* t) { _root_tree = t; }
+  void _apply_size();
   void _set_hovered(bool h);
   void _notify_focus(bool f);
 
@@ -254,6 +257,7 @@ class Control : public Trackable {
   UiTree* _root_tree = nullptr;  // only on the root control of a tree
   Vec2 _position;
   Vec2 _size;
+  Vec2 _requested;
   Vec2 _scale{1, 1};
   float _rotation = 0;
   Vec2 _pivot;

@@ -95,7 +95,10 @@ class EditControl : public Control {
   void draw(gfx::Canvas& canvas) override;
   void on_gui_input(InputEvent& e) override;
   void on_focus_changed(bool focused) override;
-  void on_resized() override { _relayout(); }
+  void on_resized() override {
+    _relayout();
+    _keep_caret_visible();
+  }
   void process(float dt) override;
   const char* accessibility_role() const override { return "text_field"; }
 

@@ -163,7 +163,7 @@ void FileDialog::_fill_list() {
     const Entry& e = _entries[i];
     auto* b = _list->add<Button>(e.folder ? e.name + "/" : e.name);
     b->text_align = HAlign::left;
-    b->clip_text = true;
+    b->set_clip_text(true);
     b->set_custom_minimum_size({0, 28});
     b->accessibility_name = e.folder ? "Папка " + e.name : e.name;
     b->style_normal = theme::flat(int(i) == _selected ? theme::SELECTION : gfx::colors::transparent, 3, 0);

@@ -131,7 +131,10 @@ void Label::_refit() {
   int fit = _fitting(_shown);
   _visible_lines = int(_lines.size());
   if (_shrink_floor > 0 || _elide || !_wrap) _visible_lines = std::min(_visible_lines, std::max(1, fit));
-  if (!(content_minimum_size() == old_min)) minimum_size_changed();
+  // The minimum can change without looking different (a wrap switched on
+  // at the width the text had before), so the parent is always told.
+  (void)old_min;
+  minimum_size_changed();
 }
 
 Vec2 Label::content_minimum_size() const {

@@ -13,7 +13,7 @@ namespace cranklet::ui {
 
 OptionList::OptionList() {
   text_align = HAlign::left;
-  clip_text = true;
+  set_clip_text(true);
   set_custom_minimum_size({80, 0});
 }
 
@@ -106,7 +106,7 @@ void OptionList::open() {
   for (int i = 0; i < item_count(); ++i) {
     const Item& it = _items[std::size_t(i)];
     auto* b = column->add<Button>(it.text);
-    b->clip_text = true;
+    b->set_clip_text(true);
     b->text_align = HAlign::left;
     b->set_font(_font);
     b->set_custom_minimum_size({0, row_height});

@@ -178,7 +178,7 @@ TEST(Button, ClicksOnReleaseOverItUnlessCancelledOrDisabled) {
   tree.feed(InputEvent::key_press(Key::enter));
   EXPECT_EQ(clicks, 4);
   // A caption too long for a clipped button is cut with an ellipsis.
-  b->clip_text = true;
+  b->set_clip_text(true);
   b->set_text("Очень длинная надпись на маленькой кнопке");
   EXPECT_TRUE(b->shown_text().ends_with("…"));
   EXPECT_LE(text_width(b->shown_text(), b->font()), 120 - 2 * b->padding);
