@@ -29,7 +29,11 @@ function(cranklet_library)
   target_include_directories(cranklet_${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(cranklet_${ARG_NAME} PRIVATE ${CRANKLET_WARNINGS})
   target_link_libraries(cranklet_${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_definitions(cranklet_${ARG_NAME} PUBLIC CRANKLET_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+  if(DEFINED CRANKLET_WEB_DATA_ROOT)  # the page's packaged copy of the data
+    target_compile_definitions(cranklet_${ARG_NAME} PUBLIC CRANKLET_SOURCE_ROOT="${CRANKLET_WEB_DATA_ROOT}")
+  else()
+    target_compile_definitions(cranklet_${ARG_NAME} PUBLIC CRANKLET_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+  endif()
 endfunction()
 
 # cranklet_test(NAME name DEPS targets...)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/start.hpp"
+#include "app/web.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet {
@@ -79,11 +80,15 @@ int boot(int argc, char** argv) {
   }
   // The switch to the chosen screen happens at the end of the first frame,
   // as every top-level change does.
+  // In a page the per-user files come back from the browser's store first.
   const auto mode = launch.options.mode;
-  state->app.loop().defer([state, mode] {
-    state->started = mode == StartMode::game ? start_game(state->app, state->error)
-                                             : start_workshop(state->app, state->error);
-    if (!state->started) state->app.quit();
+  prepare_user_storage([state, mode] {
+    state->app.loop().defer([state, mode] {
+      state->started = mode == StartMode::game ? start_game(state->app, state->error)
+                                               : start_workshop(state->app, state->error);
+      if (!state->started) state->app.quit();
+      else on_screen_started(state->app);
+    });
   });
   const int code = state->app.run();
   if (!state->started) {

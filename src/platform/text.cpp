@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/float_chars.hpp"
+
 namespace cranklet::text {
 namespace {
 
@@ -187,9 +189,13 @@ std::string format_number(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   if (v == 0) return "0";
+#ifdef __EMSCRIPTEN__
+  return shortest_double(v);  // its standard library lacks the double form
+#else
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#endif
 }
 
 std::optional<double> parse_number(std::string_view s) {
@@ -199,10 +205,14 @@ std::optional<double> parse_number(std::string_view s) {
     s.remove_prefix(1);
     if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
   }
+#ifdef __EMSCRIPTEN__
+  return read_double(s);
+#else
   double v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
   return v;
+#endif
 }
 
 std::optional<long long> parse_int(std::string_view s) {

@@ -101,9 +101,10 @@ void App::_pump_events() {
   while (SDL_PollEvent(&event)) {
     // A copy, so a listener may add or remove listeners.
     const auto listeners = _listeners;
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
+      const Id id = entry.first;  // a plain copy: older compilers cannot capture a structured binding
       const bool still_there = std::any_of(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l.first == id; });
-      if (still_there) listener(event);
+      if (still_there) entry.second(event);
     }
     if (event.type == SDL_QUIT) _loop.request_quit();
   }
