@@ -268,6 +268,9 @@ class Canvas {
   // Starts a frame: clears the current target to the colour and resets the
   // transform and clip stacks.
   virtual void begin_frame(Color clear) = 0;
+  // Starts a frame over what the screen already holds (when the app loop has
+  // cleared it): as begin_frame without the clear.
+  virtual void begin_frame_over() = 0;
   // Ends the frame (the window back end presents it).
   virtual void end_frame() = 0;
   // The visible area in design units (or the bound render target's size).

@@ -63,6 +63,12 @@ void RecordingCanvas::begin_frame(Color color) {
   add(DrawKind::clear).colors = {color};
 }
 
+void RecordingCanvas::begin_frame_over() {
+  commands_.clear();
+  targets_.clear();
+  reset_state();
+}
+
 Vec2 RecordingCanvas::size() const {
   if (!targets_.empty()) return targets_.back().picture.size();
   return size_;

@@ -74,6 +74,7 @@ class RecordingCanvas final : public Canvas {
   void set_size(Vec2 size) { size_ = size; }
 
   void begin_frame(Color clear) override;
+  void begin_frame_over() override;
   void end_frame() override {}
   Vec2 size() const override;
   int draw_calls() const override { return int(commands_.size()); }

@@ -374,14 +374,21 @@ void SdlCanvas::flush() {
 }
 
 void SdlCanvas::begin_frame(Color color) {
+  begin_frame_over();
+  clear(color);
+}
+
+void SdlCanvas::begin_frame_over() {
   flush();
   targets_.clear();
-  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (renderer_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
   reset_state();
   draw_calls_ = 0;
   Vec2 px = target_pixels();
   batch_->reset({0, 0, px.x, px.y});
-  clear(color);
 }
 
 void SdlCanvas::end_frame() {

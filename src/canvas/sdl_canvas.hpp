@@ -41,6 +41,7 @@ class SdlCanvas : public Canvas {
   const DesignView& view() const { return view_; }
 
   void begin_frame(Color clear) override;
+  void begin_frame_over() override;
   void end_frame() override;
   Vec2 size() const override;
   int draw_calls() const override { return draw_calls_; }
