@@ -71,6 +71,7 @@ class Button : public Control {
   void on_gui_input(InputEvent& e) override;
   void on_hover_changed(bool) override {}
   const char* accessibility_role() const override { return toggle_mode ? "toggle_button" : "button"; }
+  std::string accessible_name() const override { return accessibility_name.empty() ? _text : accessibility_name; }
 
  protected:
   // A click: flips a toggle, then tells the listeners.

@@ -283,4 +283,27 @@ void Control::draw_over(gfx::Canvas&) {}
 
 Color Control::tinted(Color c) const { return c.tinted(_draw_modulate); }
 
+namespace {
+void outline(const Control& c, int depth, std::string& out) {
+  if (!c.visible() || c.is_queued_for_free()) return;
+  std::string name = c.accessible_name();
+  if (!name.empty()) {
+    out.append(std::size_t(depth) * 2, ' ');
+    out += c.accessibility_role();
+    out += ": ";
+    out += name;
+    if (!c.accessibility_description.empty()) out += " — " + c.accessibility_description;
+    out += '\n';
+    ++depth;
+  }
+  for (std::size_t i = 0; i < c.child_count(); ++i) outline(*c.child(i), depth, out);
+}
+}  // namespace
+
+std::string accessibility_outline(const Control& root) {
+  std::string out;
+  outline(root, 0, out);
+  return out;
+}
+
 }  // namespace cranklet::ui

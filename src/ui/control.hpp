@@ -196,6 +196,9 @@ class Control : public Trackable {
   std::string accessibility_name;
   std::string accessibility_description;
   virtual const char* accessibility_role() const { return "group"; }
+  // The name a screen reader says: the accessibility name when set, else
+  // what the control shows (a caption, a text, a placeholder).
+  virtual std::string accessible_name() const { return accessibility_name; }
   // Shown by the tooltip layer after the pointer rests on the control.
   std::string tooltip;
 
@@ -283,6 +286,11 @@ T* Handle<T>::get() const {
   if (static_cast<const Control*>(_ptr)->is_queued_for_free()) return nullptr;
   return _ptr;
 }
+
+// One line per visible control that has an accessible name, in tree order,
+// indented by depth: "role: name" (and " — description" when set). What an
+// accessibility bridge reads, and a readable dump for tests.
+std::string accessibility_outline(const Control& root);
 
 // Whether the control's handle is live: for "if (alive(h))" in callbacks.
 template <class T>

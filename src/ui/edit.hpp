@@ -101,6 +101,7 @@ class EditControl : public Control {
   }
   void process(float dt) override;
   const char* accessibility_role() const override { return "text_field"; }
+  std::string accessible_name() const override { return accessibility_name.empty() ? placeholder : accessibility_name; }
 
   // Visual lines: [start, end) code point ranges of the text.
   struct Line {

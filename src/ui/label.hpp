@@ -50,6 +50,7 @@ class Label : public Control {
   void draw(gfx::Canvas& canvas) override;
   void on_resized() override;
   const char* accessibility_role() const override { return "label"; }
+  std::string accessible_name() const override { return accessibility_name.empty() ? _text : accessibility_name; }
 
  private:
   void _refit();
@@ -110,6 +111,7 @@ class RichLabel : public Control {
   void draw(gfx::Canvas& canvas) override;
   void on_resized() override;
   const char* accessibility_role() const override { return "label"; }
+  std::string accessible_name() const override { return accessibility_name.empty() ? plain_text() : accessibility_name; }
 
  private:
   void _relayout();

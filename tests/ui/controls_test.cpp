@@ -7,6 +7,7 @@
 #include "platform/text.hpp"
 #include "ui/button.hpp"
 #include "ui/containers.hpp"
+#include "ui/edit.hpp"
 #include "ui/label.hpp"
 #include "ui/tree.hpp"
 
@@ -356,4 +357,26 @@ TEST(Panel, DrawsItsStyleTintedByModulate) {
   outer->hide();
   tree.draw(canvas);
   EXPECT_TRUE(canvas.of_kind(gfx::DrawKind::style_box).empty());
+}
+
+TEST(Accessibility, EveryControlCanBeNamedAndShowsInTheOutline) {
+  UiTree tree;
+  auto* card = tree.root().add<Panel>();
+  card->accessibility_name = "Карточка";
+  card->add<Label>("Заголовок");
+  auto* close = card->add<Button>("×");
+  close->accessibility_name = "Закрыть";
+  close->accessibility_description = "Возврат на страницу";
+  auto* e = card->add<LineEdit>();
+  e->placeholder = "Код языка, например fr";
+  auto* hidden = card->add<Button>("Скрыто");
+  hidden->hide();
+  card->add<CheckBox>("Звук", true);
+  card->add<Control>();  // nameless controls stay out of the outline
+  EXPECT_EQ(accessibility_outline(tree.root()),
+            "panel: Карточка\n"
+            "  label: Заголовок\n"
+            "  button: Закрыть — Возврат на страницу\n"
+            "  text_field: Код языка, например fr\n"
+            "  checkbox: Звук\n");
 }
