@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -46,7 +47,7 @@ class VerdictCache {
 
   std::optional<bool> find(std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = verdicts_.find(std::string(text));
+    auto it = verdicts_.find(text);
     if (it == verdicts_.end()) return std::nullopt;
     return it->second;
   }
@@ -68,7 +69,12 @@ class VerdictCache {
 
  private:
   std::mutex mutex_;
-  std::unordered_map<std::string, bool> verdicts_;
+  // Looked up by string_view without copying the text.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
+  std::unordered_map<std::string, bool, TextHash, std::equal_to<>> verdicts_;
   std::deque<const std::string*> order_;  // keys in insertion order (node keys are stable)
   std::size_t stored_ = 0;
 };
