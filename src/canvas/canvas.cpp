@@ -524,6 +524,9 @@ void Canvas::release(Picture picture) {
       if (pic == picture) return;
     }
   }
+  for (const auto& [id, grey] : caches_->grey) {
+    if (grey == picture) return;
+  }
   auto grey = caches_->grey.find(picture.id);
   if (grey != caches_->grey.end()) {
     if (grey->second) free_picture(grey->second);

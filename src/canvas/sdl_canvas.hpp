@@ -26,8 +26,10 @@ namespace cranklet::gfx {
 
 class SdlCanvas : public Canvas {
  public:
-  // Draws with the renderer (not owned). The view maps design units to the
-  // renderer's output pixels; present says whether end_frame shows the frame.
+  // Draws with the renderer (not owned; destroy the canvas first, since it
+  // frees its textures through it). The view maps design units to the
+  // renderer's output pixels; present says whether end_frame shows the frame
+  // (false where the app loop presents).
   SdlCanvas(SDL_Renderer* renderer, DesignView view, bool present = true);
   ~SdlCanvas() override;
 
