@@ -16,7 +16,10 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  emscripten dpkg-dev nodejs chromium
 )
+# npm comes with some Node.js builds and is a package of its own with Debian's.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo "sudo"; fi; }
 
@@ -71,6 +74,12 @@ case "${1:-}" in
     if [ -f tests/extra.sh ]; then
       bash tests/extra.sh build
     fi
+    # The web build in headless Chromium. Its wasm libraries are built once
+    # into a cache outside the tree and reused.
+    bash web/build-deps.sh
+    build build-web --preset web
+    (cd tests/web && npm ci --no-audit --no-fund)
+    node tests/web/run.mjs build-web
     echo "All tests passed."
     ;;
   *)

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files.hpp"
+#include "platform/http.hpp"
 #include "platform/log.hpp"
 #include "platform/page_bridge.hpp"
 #include "platform/sdl/system.hpp"
@@ -31,6 +33,7 @@ EM_JS(void, cranklet_js_first_frame, (int pixels_w, int pixels_h, int window_w, 
   var root = document.documentElement;
   root.setAttribute("data-cranklet-pixels", pixels_w + "x" + pixels_h);
   root.setAttribute("data-cranklet-window", window_w + "x" + window_h);
+  root.setAttribute("data-cranklet-frame-ms", String(performance.now()));
   root.setAttribute("data-cranklet-frame", "1");
   console.log("cranklet: first frame");
 });
@@ -91,6 +94,28 @@ void selftest_bridge() {
   report("cranklet-selftest", failures.empty() ? "ready pointer=" + page.pointer_type() : "failed: " + failures);
 }
 
+// ?selftest=http: three requests to the serving page's own origin, reported
+// together once all have answered.
+void selftest_http(App& app) {
+  static std::unique_ptr<http::Client> client = http::make_client();
+  app.loop().on_frame([](double) { client->poll(); });
+  auto href = page::bridge().location();
+  const auto scheme = href.find("://");
+  const auto path = scheme == std::string::npos ? std::string::npos : href.find('/', scheme + 3);
+  const auto origin = href.substr(0, path);
+  auto results = std::make_shared<std::vector<std::string>>(3);
+  auto left = std::make_shared<int>(3);
+  auto answer = [results, left](int slot) {
+    return [results, left, slot](const http::Response& r) {
+      (*results)[static_cast<std::size_t>(slot)] = r.ok ? text::format_int(r.status) + ":" + r.body : r.error;
+      if (--*left == 0) report("cranklet-selftest", "http " + (*results)[0] + " | " + (*results)[1] + " | " + (*results)[2]);
+    };
+  };
+  client->send({.url = origin + "/selftest-http"}, answer(0));
+  client->send({.url = origin + "/selftest-big", .max_body_bytes = 1024}, answer(1));
+  client->send({.url = origin + "/selftest-slow", .timeout_seconds = 0.2}, answer(2));
+}
+
 }  // namespace
 
 void prepare_user_storage(std::function<void()> then) {
@@ -143,6 +168,7 @@ void on_screen_started(App& app) {
   });
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
+  if (selftest == "http") selftest_http(app);
 }
 
 #endif

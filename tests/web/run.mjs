@@ -9,91 +9,17 @@
 //
 // Environment: CRANKLET_CHROMIUM names the browser (default: chromium on PATH).
 import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import zlib from "node:zlib";
+
+import { CHROMIUM_ARGS, findChromium, pngPixel, serve } from "./lib.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(root, process.argv[2] || "build-web");
 const siteDir = path.join(buildDir, "src/app");
 const outDir = path.join(buildDir, "web-test");
 fs.mkdirSync(outDir, { recursive: true });
-
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// Serves the built page and nothing outside its folder.
-export function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "");
-    const file = path.resolve(dir, name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-export function findChromium() {
-  if (process.env.CRANKLET_CHROMIUM) return process.env.CRANKLET_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no Chromium found: install Debian's chromium package or set CRANKLET_CHROMIUM");
-}
-
-// Chromium's start flags for this closed network: no background traffic.
-export const CHROMIUM_ARGS = [
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-  "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-];
-
-// The colour at one point of a PNG (8-bit RGB or RGBA, not interlaced).
-export function pngPixel(png, x, y) {
-  const width = png.readUInt32BE(16), bitDepth = png[24], colourType = png[25], interlace = png[28];
-  if (bitDepth !== 8 || (colourType !== 2 && colourType !== 6) || interlace !== 0) throw new Error("unexpected PNG form");
-  const channels = colourType === 6 ? 4 : 3;
-  const chunks = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at), type = png.toString("ascii", at + 4, at + 8);
-    if (type === "IDAT") chunks.push(png.subarray(at + 8, at + 8 + length));
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
-  let previous = Buffer.alloc(stride), line = Buffer.alloc(stride);
-  for (let row = 0; row <= y; ++row) {
-    const filter = raw[row * (stride + 1)];
-    const src = raw.subarray(row * (stride + 1) + 1, (row + 1) * (stride + 1));
-    line = Buffer.alloc(stride);
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
-      let p = 0;
-      if (filter === 1) p = a;
-      else if (filter === 2) p = b;
-      else if (filter === 3) p = (a + b) >> 1;
-      else if (filter === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (src[i] + p) & 0xff;
-    }
-    previous = line;
-  }
-  return [line[x * channels], line[x * channels + 1], line[x * channels + 2]];
-}
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = "") {
@@ -104,7 +30,16 @@ function check(ok, what, detail = "") {
 
 async function main() {
   if (!fs.existsSync(path.join(siteDir, "cranklet.html"))) throw new Error(`no web build in ${siteDir}`);
-  const server = await serve(siteDir);
+  // Answers for the app's fetch client.
+  const slowTimers = new Set();
+  const server = await serve(siteDir, {
+    "/selftest-http": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("pong"),
+    "/selftest-big": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("x".repeat(64 * 1024)),
+    "/selftest-slow": (req, res) => {
+      const t = setTimeout(() => { slowTimers.delete(t); res.writeHead(200).end("late"); }, 3000);
+      slowTimers.add(t);
+    },
+  });
   const base = `http://127.0.0.1:${server.address().port}/cranklet.html`;
   const executablePath = findChromium();
   let browser;
@@ -120,7 +55,9 @@ async function main() {
     const page = await context.newPage();
     page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
-    page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+    // The app aborts these two itself (time limit, size limit).
+    const aborted = /\/selftest-(slow|big)$/;
+    page.on("requestfailed", (r) => { if (!aborted.test(r.url())) problems.push(`request failed: ${r.url()}`); });
     const text = (id) => page.locator(`#${id}`).textContent({ timeout: 30000 });
     const waitText = async (id, want) => {
       await page.waitForFunction(([i, w]) => { const e = document.getElementById(i); return e && e.textContent.startsWith(w); }, [id, want], { timeout: 30000 }).catch(() => {});
@@ -177,9 +114,17 @@ async function main() {
     check((await waitText("cranklet-selftest", "removed")) === "removed", "element removed");
     check((await page.locator("#cranklet-probe").count()) === 0, "element gone from the page");
     await page.screenshot({ path: path.join(outDir, "bridge.png") });
+
+    // HTTP through the browser's fetch, behind the desktop's client interface.
+    await page.goto(`${base}?selftest=http`);
+    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
+    const answers = await waitText("cranklet-selftest", "http");
+    check(answers === "http 200:pong | response too large | timed out", "fetch answers, limits and time-outs", answers);
     await context.close();
   } finally {
     await browser.close();
+    for (const t of slowTimers) clearTimeout(t);
+    server.closeAllConnections?.();
     server.close();
   }
   for (const p of problems) check(false, p);
