@@ -139,6 +139,9 @@ EditControl::EditControl(bool multiline) : _multiline(multiline) {
 
 void EditControl::set_text(std::string_view t) {
   _buf.set_utf8(t);
+  _undo.clear();
+  _redo.clear();
+  _last_kind = EditKind::other;
   _composition.clear();
   _relayout();
   _keep_caret_visible();
@@ -300,11 +303,29 @@ void EditControl::_changed() {
 }
 
 void EditControl::paste() {
-  if (!editable) return;
   std::string clip = clipboard_text();
-  if (clip.empty() && !_buf.has_selection()) return;
-  _buf.insert(clip);
+  if (clip.empty()) return;
+  _edit(EditKind::other, [&] { _buf.insert(clip); });
+}
+
+bool EditControl::undo() {
+  if (!editable || _undo.empty()) return false;
+  _redo.push_back(_buf.state());
+  _buf.restore(_undo.back());
+  _undo.pop_back();
+  _last_kind = EditKind::other;
   _changed();
+  return true;
+}
+
+bool EditControl::redo() {
+  if (!editable || _redo.empty()) return false;
+  _undo.push_back(_buf.state());
+  _buf.restore(_redo.back());
+  _redo.pop_back();
+  _last_kind = EditKind::other;
+  _changed();
+  return true;
 }
 
 void EditControl::copy() const {
@@ -314,9 +335,7 @@ void EditControl::copy() const {
 void EditControl::cut() {
   if (!_buf.has_selection()) return;
   copy();
-  if (!editable) return;
-  _buf.erase_selection();
-  _changed();
+  _edit(EditKind::other, [&] { _buf.erase_selection(); });
 }
 
 void EditControl::on_focus_changed(bool focused) {
@@ -334,6 +353,7 @@ void EditControl::process(float dt) { _blink += dt; }
 
 void EditControl::on_gui_input(InputEvent& e) {
   auto moved = [&] {
+    _last_kind = EditKind::other;  // typing after a move is a new step
     _keep_caret_visible();
     _blink = 0;
     _tell_input();
@@ -374,7 +394,7 @@ void EditControl::on_gui_input(InputEvent& e) {
       if (!editable || !has_focus()) return;
       e.handled = true;
       _composition.clear();
-      if (_buf.insert(e.text) > 0 || _buf.has_selection()) _changed();
+      _edit(EditKind::typing, [&] { _buf.insert(e.text); });
       return;
     case EventKind::composition:
       if (!editable || !has_focus()) return;
@@ -455,14 +475,14 @@ void EditControl::on_gui_input(InputEvent& e) {
       break;
     }
     case Key::backspace:
-      if (editable && _buf.backspace(word)) _changed();
+      _edit(EditKind::other, [&] { _buf.backspace(word); });
       break;
     case Key::del:
-      if (editable && _buf.erase_forward(word)) _changed();
+      _edit(EditKind::other, [&] { _buf.erase_forward(word); });
       break;
     case Key::enter:
       if (_multiline && !e.ctrl()) {
-        if (editable && _buf.insert("\n") > 0) _changed();
+        _edit(EditKind::other, [&] { _buf.insert("\n"); });
       } else {
         _submit();
       }
@@ -483,6 +503,14 @@ void EditControl::on_gui_input(InputEvent& e) {
     case Key::v:
       if (!e.ctrl()) { handled = false; break; }
       paste();
+      break;
+    case Key::z:
+      if (!e.ctrl()) { handled = false; break; }
+      if (e.shift()) redo(); else undo();
+      break;
+    case Key::y:
+      if (!e.ctrl()) { handled = false; break; }
+      redo();
       break;
     default:
       handled = false;

@@ -4,6 +4,7 @@
 // through the platform's text input (with IME composition), the keys and
 // the clipboard; every length limit counts code points, so nothing is ever
 // cut inside a character.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ class EditBuffer {
   std::size_t word_left(std::size_t from) const;
   std::size_t word_right(std::size_t from) const;
 
+  struct State {
+    std::u32string text;
+    std::size_t caret = 0;
+    std::size_t anchor = 0;
+  };
+  State state() const { return {_text, _caret, _anchor}; }
+  void restore(const State& s) {
+    _text = s.text;
+    _caret = std::min(s.caret, _text.size());
+    _anchor = std::min(s.anchor, _text.size());
+  }
+
  private:
   std::u32string _clean(std::string_view utf8) const;
   std::u32string _text;
@@ -88,6 +101,11 @@ class EditControl : public Control {
   void paste();
   void copy() const;
   void cut();
+  // Steps back and forth through the user's edits (typing in a row counts
+  // as one step). Setting the text by code starts the history afresh.
+  bool undo();
+  bool redo();
+  static constexpr std::size_t UNDO_STEPS = 100;
 
   // Every change of the text by the user.
   Signal<const std::string&> text_changed;
@@ -116,6 +134,23 @@ class EditControl : public Control {
 
  protected:
   virtual void _submit() {}
+  enum class EditKind { typing, other };
+  // Runs an edit of the buffer; when the text changed, the state before it
+  // joins the undo history and the change is announced.
+  template <class F>
+  void _edit(EditKind kind, F&& fn) {
+    if (!editable) return;
+    EditBuffer::State before = _buf.state();
+    fn();
+    if (_buf.chars() == before.text) return;
+    if (!(kind == EditKind::typing && _last_kind == EditKind::typing && !_undo.empty())) {
+      _undo.push_back(std::move(before));
+      if (_undo.size() > UNDO_STEPS) _undo.erase(_undo.begin());
+    }
+    _last_kind = kind;
+    _redo.clear();
+    _changed();
+  }
   void _changed();
   void _relayout();
   void _keep_caret_visible();
@@ -138,6 +173,9 @@ class EditControl : public Control {
   float _blink = 0;
   bool _selecting = false;
   float _goal_x = -1;  // kept across up and down moves
+  std::vector<EditBuffer::State> _undo;
+  std::vector<EditBuffer::State> _redo;
+  EditKind _last_kind = EditKind::other;
 };
 
 class LineEdit : public EditControl {

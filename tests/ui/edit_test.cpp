@@ -173,3 +173,29 @@ TEST(TextEdit, WrapsAndMovesByVisualLines) {
   tree.feed(InputEvent::key_press(Key::down));
   EXPECT_EQ(t->buffer().caret(), t->visual_lines()[1].start);
 }
+
+TEST_F(EditTest, UndoRedoStepsThroughEdits) {
+  edit->set_text("мир");
+  key(Key::home);
+  tree.feed(InputEvent::text_input("п"));
+  tree.feed(InputEvent::text_input("р"));
+  tree.feed(InputEvent::text_input("и"));  // typing in a row is one step
+  key(Key::end);
+  clip.text = "!";
+  key(Key::v, mods::ctrl);
+  EXPECT_EQ(edit->text(), "примир!");
+  key(Key::z, mods::ctrl);
+  EXPECT_EQ(edit->text(), "примир");
+  key(Key::z, mods::ctrl);
+  EXPECT_EQ(edit->text(), "мир");
+  EXPECT_FALSE(edit->undo());  // set_text began the history
+  key(Key::y, mods::ctrl);
+  EXPECT_EQ(edit->text(), "примир");
+  key(Key::z, mods::ctrl | mods::shift);
+  EXPECT_EQ(edit->text(), "примир!");
+  // A new edit drops what could be redone.
+  key(Key::z, mods::ctrl);
+  key(Key::backspace);
+  EXPECT_FALSE(edit->redo());
+  EXPECT_EQ(edit->text(), "прими");
+}
