@@ -271,7 +271,8 @@ class Canvas {
   // Starts a frame over what the screen already holds (when the app loop has
   // cleared it): as begin_frame without the clear.
   virtual void begin_frame_over() = 0;
-  // Ends the frame (the window back end presents it).
+  // Ends the frame: sends what is pending (the window back end also presents
+  // it, unless the app loop does).
   virtual void end_frame() = 0;
   // The visible area in design units (or the bound render target's size).
   virtual Vec2 size() const = 0;
