@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "model/catalog.hpp"
 #include "model/guide_rails.hpp"
@@ -26,15 +27,6 @@ struct Bounds {
   Vec2 hi{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 };
 
-Bounds bounds_of(const Polygon& p) {
-  Bounds b;
-  for (auto v : p) {
-    b.lo = {std::min(b.lo.x, v.x), std::min(b.lo.y, v.y)};
-    b.hi = {std::max(b.hi.x, v.x), std::max(b.hi.y, v.y)};
-  }
-  return b;
-}
-
 // The x and y axes are separating axes like any other: two regions whose
 // bounds overlap by at most the tolerance along one of them cannot overlap
 // by more along every edge normal, since the least overlap of two convex
@@ -45,17 +37,82 @@ bool bounds_apart(const Bounds& a, const Bounds& b) {
   return a.hi.x <= b.lo.x + t || b.hi.x <= a.lo.x + t || a.hi.y <= b.lo.y + t || b.hi.y <= a.lo.y + t;
 }
 
-bool apart_along_edges(const Polygon& edges_of, const Polygon& a, const Polygon& b) {
+Projection project(std::span<const Vec2> polygon, Vec2 axis) {
+  Projection p{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (auto v : polygon) {
+    const double d = v.dot(axis);
+    p.min = std::min(p.min, d);
+    p.max = std::max(p.max, d);
+  }
+  return p;
+}
+
+bool apart_along_edges(std::span<const Vec2> edges_of, std::span<const Vec2> a, std::span<const Vec2> b) {
   const std::size_t n = edges_of.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 edge = edges_of[(i + 1) % n] - edges_of[i];
     if (edge.length_squared() < MIN_EDGE_SQUARED) continue;
     const Vec2 axis = edge.perpendicular().normalized();
-    const Projection pa = PartOverlap::_projection(a, axis);
-    const Projection pb = PartOverlap::_projection(b, axis);
+    const Projection pa = project(a, axis);
+    const Projection pb = project(b, axis);
     if (pa.max <= pb.min + PartOverlap::TOLERANCE || pb.max <= pa.min + PartOverlap::TOLERANCE) return true;
   }
   return false;
+}
+
+bool spans_overlap(std::span<const Vec2> a, std::span<const Vec2> b) {
+  if (a.empty() || b.empty()) return false;
+  return !apart_along_edges(a, a, b) && !apart_along_edges(b, a, b);
+}
+
+// A part's regions in one block of points, so that a rail's hundred quads
+// cost no allocation each.
+struct FlatRegions {
+  std::vector<Vec2> points;
+  std::vector<std::size_t> starts;  // region i is points[starts[i] .. starts[i + 1])
+  std::vector<Bounds> bounds;
+  Bounds all;
+
+  std::size_t size() const { return bounds.size(); }
+  std::span<const Vec2> region(std::size_t i) const {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : points.size();
+    return std::span<const Vec2>(points).subspan(starts[i], end - starts[i]);
+  }
+  void close_region() {
+    Bounds b;
+    for (std::size_t k = starts.back(); k < points.size(); ++k) {
+      b.lo = {std::min(b.lo.x, points[k].x), std::min(b.lo.y, points[k].y)};
+      b.hi = {std::max(b.hi.x, points[k].x), std::max(b.hi.y, points[k].y)};
+    }
+    bounds.push_back(b);
+    all.lo = {std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y)};
+    all.hi = {std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y)};
+  }
+};
+
+// The same regions as _world_regions, in the same order.
+FlatRegions flat_regions(const PartRecord& part) {
+  FlatRegions flat;
+  if (GuideRails::contains(part.kind())) {
+    const Basis frame = PartOverlap::_frame(part);
+    for (const auto& strip : GuideRails::strips(part, Catalog::footprint(part))) {
+      const std::size_t n = std::min(strip.inside.size(), strip.outside.size());
+      for (std::size_t i = 0; i + 1 < n; ++i) {
+        flat.starts.push_back(flat.points.size());
+        for (Vec2 v : {strip.inside[i], strip.inside[i + 1], strip.outside[i + 1], strip.outside[i]}) {
+          flat.points.push_back(frame.apply(v));
+        }
+        flat.close_region();
+      }
+    }
+    return flat;
+  }
+  for (const auto& region : PartOverlap::_world_regions(part)) {
+    flat.starts.push_back(flat.points.size());
+    flat.points.insert(flat.points.end(), region.begin(), region.end());
+    flat.close_region();
+  }
+  return flat;
 }
 
 Polygon rectangle(Vec2 size) {
@@ -72,26 +129,14 @@ bool PartOverlap::_has_compound_geometry(std::string_view kind) {
 
 bool PartOverlap::intersects(const PartRecord& first, const PartRecord& second) {
   if (_has_compound_geometry(first.kind()) || _has_compound_geometry(second.kind())) {
-    const auto a = _world_regions(first);
-    const auto b = _world_regions(second);
-    std::vector<Bounds> a_bounds, b_bounds;
-    Bounds a_all, b_all;
-    for (const auto* side : {&a, &b}) {
-      auto& list = side == &a ? a_bounds : b_bounds;
-      auto& all = side == &a ? a_all : b_all;
-      list.reserve(side->size());
-      for (const auto& region : *side) {
-        list.push_back(bounds_of(region));
-        all.lo = {std::min(all.lo.x, list.back().lo.x), std::min(all.lo.y, list.back().lo.y)};
-        all.hi = {std::max(all.hi.x, list.back().hi.x), std::max(all.hi.y, list.back().hi.y)};
-      }
-    }
-    if (bounds_apart(a_all, b_all)) return false;
+    const FlatRegions a = flat_regions(first);
+    const FlatRegions b = flat_regions(second);
+    if (bounds_apart(a.all, b.all)) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-      if (bounds_apart(a_bounds[i], b_all)) continue;
+      if (bounds_apart(a.bounds[i], b.all)) continue;
       for (std::size_t j = 0; j < b.size(); ++j) {
-        if (bounds_apart(a_bounds[i], b_bounds[j])) continue;
-        if (_polygon_overlap(a[i], b[j])) return true;
+        if (bounds_apart(a.bounds[i], b.bounds[j])) continue;
+        if (spans_overlap(a.region(i), b.region(j))) return true;
       }
     }
     return false;
@@ -186,20 +231,9 @@ std::vector<Polygon> PartOverlap::_world_regions(const PartRecord& part) {
 
 Projection PartOverlap::_projection(const Polygon& polygon, Vec2 axis) {
   if (polygon.empty()) return {};
-  Projection p{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  for (auto v : polygon) {
-    const double d = v.dot(axis);
-    p.min = std::min(p.min, d);
-    p.max = std::max(p.max, d);
-  }
-  return p;
+  return project(polygon, axis);
 }
 
-bool PartOverlap::_polygon_overlap(const Polygon& a, const Polygon& b) {
-  if (a.empty() || b.empty()) return false;
-  if (apart_along_edges(a, a, b)) return false;
-  if (apart_along_edges(b, a, b)) return false;
-  return true;
-}
+bool PartOverlap::_polygon_overlap(const Polygon& a, const Polygon& b) { return spans_overlap(a, b); }
 
 }  // namespace cranklet

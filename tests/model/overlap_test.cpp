@@ -114,6 +114,34 @@ TEST(PartOverlap, CompoundPartsLeaveTheirOpenSpacesFree) {
   }
 }
 
+TEST(PartOverlap, CompoundAnswerIsEveryRegionAgainstEveryRegion) {
+  // The early outs on bounds never change what the region-by-region test says.
+  const char* kinds[] = {"spiral_ramp", "curved_ramp", "gap_ramp", "boat", "obstacle", "balance_scale",
+                         "ball_cradle", "cargo_dispenser", "ramp", "bowling_ball"};
+  int overlapping = 0, apart = 0;
+  for (const char* a_kind : kinds) {
+    for (const char* b_kind : kinds) {
+      const auto first = at(a_kind, {240, 384}, 25);
+      for (int i = -4; i <= 4; ++i) {
+        for (int j = -3; j <= 3; ++j) {
+          const auto second = at(b_kind, {240 + i * 23.0, 384 + j * 19.0}, i * 40.0);
+          if (!PartOverlap::_has_compound_geometry(a_kind) && !PartOverlap::_has_compound_geometry(b_kind)) continue;
+          bool brute = false;
+          const auto regions_a = PartOverlap::_world_regions(first);
+          const auto regions_b = PartOverlap::_world_regions(second);
+          for (const auto& ra : regions_a) {
+            for (const auto& rb : regions_b) brute = brute || PartOverlap::_polygon_overlap(ra, rb);
+          }
+          ASSERT_EQ(PartOverlap::intersects(first, second), brute) << a_kind << " " << b_kind << " " << i << "," << j;
+          (brute ? overlapping : apart)++;
+        }
+      }
+    }
+  }
+  EXPECT_GT(overlapping, 100);
+  EXPECT_GT(apart, 100);
+}
+
 TEST(PartOverlap, ChoiceOfShapePerPair) {
   // Two bowling balls without sprites are compared as boxes: their corners
   // overlap though the balls do not.
