@@ -16,6 +16,9 @@ RECIPE=1   # raise when a recipe below changes, so every library is rebuilt
 JOBS=$(nproc)
 mkdir -p "$CACHE/src" "$CACHE/build" "$CACHE/stamps" "$PREFIX/include" "$PREFIX/lib"
 
+# Runs the queued compile commands side by side; fails if any of them did.
+parallel() { printf '%s\0' "$@" | xargs -0 -P "$JOBS" -n 1 sh -c; }
+
 as_root() { if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi; }
 
 # Source lists next to the binary ones, once.
@@ -81,10 +84,11 @@ if [ ! -f "$STAMP" ]; then
   echo "build-deps: building $(basename "$SRC")"
   obj=$CACHE/build/zlib; rm -rf "$obj"; mkdir -p "$obj"
   [ -f "$SRC/zconf.h" ] || cp "$SRC/zconf.h.in" "$SRC/zconf.h"
+  cmds=()
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$SRC" -c "$SRC/$f.c" -o "$obj/$f.o" &
+    cmds+=("emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I'$SRC' -c '$SRC/$f.c' -o '$obj/$f.o'")
   done
-  wait
+  parallel "${cmds[@]}"
   rm -f "$PREFIX/lib/libz.a"; emar rcs "$PREFIX/lib/libz.a" "$obj"/*.o
   cp "$SRC/zlib.h" "$SRC/zconf.h" "$PREFIX/include/"
   touch "$STAMP"
@@ -111,10 +115,11 @@ fetch libimgui-dev
 if [ ! -f "$STAMP" ]; then
   echo "build-deps: building $(basename "$SRC")"
   obj=$CACHE/build/imgui; rm -rf "$obj"; mkdir -p "$obj" "$PREFIX/include/imgui"
+  cmds=()
   for f in imgui imgui_draw imgui_tables imgui_widgets; do
-    em++ -O2 -std=c++17 -I"$SRC" -c "$SRC/$f.cpp" -o "$obj/$f.o" &
+    cmds+=("em++ -O2 -std=c++17 -I'$SRC' -c '$SRC/$f.cpp' -o '$obj/$f.o'")
   done
-  wait
+  parallel "${cmds[@]}"
   rm -f "$PREFIX/lib/libimgui.a"
   emar rcs "$PREFIX/lib/libimgui.a" "$obj"/*.o
   cp "$SRC"/imgui.h "$SRC"/imconfig.h "$SRC"/imgui_internal.h "$SRC"/imstb_*.h "$PREFIX/include/imgui/"
@@ -134,11 +139,12 @@ fi
 # (an archive, so a program that defines one itself does not clash with it).
 if [ ! -f "$CACHE/stamps/stb-r$RECIPE" ]; then
   obj=$CACHE/build/stb; rm -rf "$obj"; mkdir -p "$obj"
+  cmds=()
   for f in image:IMAGE image_write:IMAGE_WRITE rect_pack:RECT_PACK truetype:TRUETYPE; do
     printf '#define STB_%s_IMPLEMENTATION\n#include <stb/stb_%s.h>\n' "${f#*:}" "${f%%:*}" >"$obj/${f%%:*}.c"
-    emcc -O2 -I"$PREFIX/include" -c "$obj/${f%%:*}.c" -o "$obj/${f%%:*}.o" &
+    cmds+=("emcc -O2 -I'$PREFIX/include' -c '$obj/${f%%:*}.c' -o '$obj/${f%%:*}.o'")
   done
-  wait
+  parallel "${cmds[@]}"
   rm -f "$PREFIX/lib/libstb.a"; emar rcs "$PREFIX/lib/libstb.a" "$obj"/*.o
   touch "$CACHE/stamps/stb-r$RECIPE"
 fi

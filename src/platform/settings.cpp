@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/storage.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet {
@@ -134,6 +135,10 @@ std::string SettingsFile::to_text() const {
 }
 
 files::Status SettingsFile::save(const std::string& path) const { return files::write_atomic(path, to_text()); }
+
+void SettingsFile::save(const std::string& path, std::function<void(files::Status)> done) const {
+  storage::save(path, to_text(), std::move(done));
+}
 
 const std::string* SettingsFile::_raw(std::string_view section, std::string_view key) const {
   for (const auto& s : _sections) {

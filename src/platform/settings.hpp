@@ -9,6 +9,7 @@
 // Strings are written quoted with \" \\ \n \t \r escapes; numbers in the
 // locale-independent spelling; bools as true/false. Lines starting ";" or "#"
 // are comments. Sections and keys keep the order in which they first appear.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ class SettingsFile {
   std::string to_text() const;
   // Written through the atomic writer: a failed save keeps the old file.
   files::Status save(const std::string& path) const;
+  // The durable form: done runs once the file is written and, in a web
+  // build, the browser's store has taken it (see platform/storage.hpp).
+  void save(const std::string& path, std::function<void(files::Status)> done) const;
 
   bool has(std::string_view section, std::string_view key) const;
   // Typed reads: a missing key or a value of another type gives the default.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/page_bridge.hpp"
+#include "platform/settings.hpp"
 #include "platform/storage.hpp"
 #include "temp_dir.hpp"
 
@@ -115,6 +117,29 @@ TEST(PageBridge, QueryParameters) {
       {"http://h/p?a=%zz", "a", "%zz"},
   };
   for (const auto& c : cases) EXPECT_EQ(page::query_parameter(c.url, c.name), c.value) << c.url;
+}
+
+}  // namespace
+}  // namespace cranklet
+
+namespace cranklet {
+namespace {
+
+TEST(Storage, SettingsSaveReportsTheWriteAndItsFailure) {
+  testing::TempDir dir;
+  const auto path = dir.file("workshop-interface.cfg");
+  SettingsFile s;
+  s.set_bool("test", "keep_launch_open", true);
+  std::vector<bool> results;
+  s.save(path, [&](files::Status st) { results.push_back(st.ok); });
+  {
+    files::FaultInjection fault(files::Step::write);
+    s.save(path, [&](files::Status st) { results.push_back(st.ok); });
+  }
+  EXPECT_EQ(results, (std::vector<bool>{true, false}));
+  SettingsFile r;
+  ASSERT_TRUE(r.load(path).ok);
+  EXPECT_TRUE(r.get_bool("test", "keep_launch_open", false));
 }
 
 }  // namespace
