@@ -700,16 +700,24 @@ void SdlCanvas::do_draw_style_box(const Rect& r, const StyleBox& style) {
   // Shadow: the box's shape moved by the offset, fading out over its size.
   if (style.shadow.a > 0 && (style.shadow_size > 0 || style.shadow_offset != Vec2{})) {
     Rect sr{r.x + style.shadow_offset.x, r.y + style.shadow_offset.y, r.w, r.h};
-    std::vector<Vec2> shape = px_of(rounded_outline(sr, outer_radii, counts));
     ImU32 c = packed(style.shadow);
-    fill(shape, sr, outer_radii, counts, c);
-    float soft = std::max(style.shadow_size * t.scale_factor(), 1.0f);
     if (smooth_) {
+      std::vector<Vec2> shape = px_of(rounded_outline(sr, outer_radii, counts));
+      fill(shape, sr, outer_radii, counts, c);
+      float soft = std::max(style.shadow_size * t.scale_factor(), 1.0f);
       ring(shape, offset(shape, outline_normals(shape), soft), c, c & ~IM_COL32_A_MASK);
     } else {
-      // Without smooth edges the fade is a hard band of half the size.
-      ImU32 half = (c & ~IM_COL32_A_MASK) | ((((c >> IM_COL32_A_SHIFT) & 0xff) / 2) << IM_COL32_A_SHIFT);
-      ring(shape, offset(shape, outline_normals(shape), soft * 0.5f), half, half);
+      // The software renderer pays for every translucent triangle: a hard
+      // shadow, grown by half its soft size, with coarser corners.
+      std::array<int, 4> coarse;
+      for (int k = 0; k < 4; ++k) coarse[k] = counts[k] > 1 ? std::max(3, detail / 2 + 1) : 1;
+      Rect grown = sr.grown(style.shadow_size * 0.5f);
+      std::array<Vec2, 4> grown_radii = outer_radii;
+      for (Vec2& v : grown_radii) {
+        if (v.x > 0) v = v + Vec2{style.shadow_size * 0.5f, style.shadow_size * 0.5f};
+      }
+      std::vector<Vec2> shape = px_of(rounded_outline(grown, grown_radii, coarse));
+      fill(shape, grown, grown_radii, coarse, c);
     }
   }
 
