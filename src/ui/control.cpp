@@ -83,6 +83,18 @@ int Control::index_in_parent() const {
   return -1;
 }
 
+std::vector<Control*> Control::children_in_order() const {
+  std::vector<Control*> out;
+  out.reserve(_children.size());
+  bool layered = false;
+  for (const auto& c : _children) {
+    out.push_back(c.get());
+    layered = layered || c->z_index != 0;
+  }
+  if (layered) std::stable_sort(out.begin(), out.end(), [](Control* a, Control* b) { return a->z_index < b->z_index; });
+  return out;
+}
+
 bool Control::is_ancestor_of(const Control* other) const {
   for (const Control* p = other ? other->_parent : nullptr; p; p = p->_parent)
     if (p == this) return true;

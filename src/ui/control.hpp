@@ -91,6 +91,13 @@ class Control : public Trackable {
   std::size_t child_count() const { return _children.size(); }
   Control* child(std::size_t i) const { return i < _children.size() ? _children[i].get() : nullptr; }
   int index_in_parent() const;
+  // Depth among the siblings: a higher one draws above and takes the
+  // pointer first whatever the order the children were added in (a card
+  // at depth 20 stays above a page rebuilt after it). Equal depths keep
+  // the child order.
+  int z_index = 0;
+  // The children from the bottom one to the top one.
+  std::vector<Control*> children_in_order() const;
   bool is_ancestor_of(const Control* other) const;
 
   // Takes the control out of its parent now and frees it at the end of the

@@ -14,14 +14,14 @@ unsigned button_bit(MouseButton b) { return 1u << unsigned(b); }
 void collect_visible(Control& c, std::vector<Handle<Control>>& out, bool hooks, bool unhandled) {
   if (!c.visible() || c.is_queued_for_free()) return;
   if ((hooks && !c.input_hook.empty()) || (unhandled && !c.unhandled_input.empty())) out.emplace_back(&c);
-  for (std::size_t i = 0; i < c.child_count(); ++i) collect_visible(*c.child(i), out, hooks, unhandled);
+  for (Control* ch : c.children_in_order()) collect_visible(*ch, out, hooks, unhandled);
 }
 
 Control* last_modal(Control& c) {
   if (!c.visible() || c.is_queued_for_free()) return nullptr;
   Control* found = c.modal ? &c : nullptr;
-  for (std::size_t i = 0; i < c.child_count(); ++i)
-    if (Control* m = last_modal(*c.child(i))) found = m;
+  for (Control* ch : c.children_in_order())
+    if (Control* m = last_modal(*ch)) found = m;
   return found;
 }
 
@@ -49,8 +49,9 @@ Control* Router::_hit(Control* c, Vec2 root_point, const Transform& parent_trans
   if (!inv) return nullptr;
   Vec2 local = inv->apply(root_point);
   if (c->clip_contents && !c->has_point(local)) return nullptr;
-  for (std::size_t i = c->child_count(); i-- > 0;)
-    if (Control* r = _hit(c->child(i), root_point, t)) return r;
+  std::vector<Control*> kids = c->children_in_order();
+  for (std::size_t i = kids.size(); i-- > 0;)
+    if (Control* r = _hit(kids[i], root_point, t)) return r;
   if (c->mouse_filter != MouseFilter::ignore && c->has_point(local)) return c;
   return nullptr;
 }
@@ -266,7 +267,7 @@ bool Router::_route_focus(InputEvent& e) {
       static void run(Control& x, std::vector<Control*>& out) {
         if (!x.visible() || x.is_queued_for_free()) return;
         if (x.focus_mode == FocusMode::all) out.push_back(&x);
-        for (std::size_t i = 0; i < x.child_count(); ++i) run(*x.child(i), out);
+        for (Control* ch : x.children_in_order()) run(*ch, out);
       }
     };
     Walk::run(modal ? *modal : _tree.root(), order);

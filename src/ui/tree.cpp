@@ -107,7 +107,7 @@ void UiTree::_draw(Control& c, gfx::Canvas& canvas, Color parent_modulate) {
   c._draw_modulate = c.modulate().tinted(parent_modulate);
   if (c.clip_contents) canvas.clip({0, 0, c.size().x, c.size().y});
   c.draw(canvas);
-  for (std::size_t i = 0; i < c.child_count(); ++i) _draw(*c.child(i), canvas, c._draw_modulate);
+  for (Control* ch : c.children_in_order()) _draw(*ch, canvas, c._draw_modulate);
   c.draw_over(canvas);
   canvas.pop();
 }

@@ -283,3 +283,21 @@ TEST_F(RouterTest, HoverFollowsThePointerAndEndsOnFocusLoss) {
   EXPECT_FALSE(b->has_focus());
   EXPECT_FALSE(b->is_hovered());
 }
+
+TEST_F(RouterTest, DepthOrdersSiblingsForPointerAndHooks) {
+  // A story layer at depth 120 stays above a page that is rebuilt (added)
+  // after it; its hook hears events before the page's.
+  Probe* story = add(tree.root(), "story", {0, 0, 480, 920});
+  story->z_index = 120;
+  std::vector<std::string> hooks;
+  story->input_hook.connect([&](InputEvent&) { hooks.push_back("story"); });
+  Probe* page = add(tree.root(), "page", {0, 0, 480, 920});
+  page->input_hook.connect([&](InputEvent&) { hooks.push_back("page"); });
+  tap({10, 10});
+  EXPECT_EQ(log, (std::vector<std::string>{"story:press", "story:release"}));
+  EXPECT_EQ(hooks, (std::vector<std::string>{"story", "page", "story", "page"}));
+  story->hide();
+  log.clear();
+  tap({10, 10});
+  EXPECT_EQ(log, (std::vector<std::string>{"page:press", "page:release"}));
+}
