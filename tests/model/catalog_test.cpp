@@ -160,6 +160,18 @@ TEST(Catalog, EntryFromADefinitionSharesItAndCopiesItsSettings) {
   EXPECT_FALSE(other_def == fan);
 }
 
+TEST(Catalog, ADefinitionNeverComesFromText) {
+  // A "_spec" key read from outside text is just an unknown key: titles,
+  // points, scale and sprite come only from the attached definition.
+  auto parsed = json::parse(R"({"id": "p", "type": "ramp", "_spec": {"title": "Чужой", "points": 99, "scale": 150}})");
+  ASSERT_TRUE(parsed.ok);
+  const PartRecord part(parsed.value);
+  EXPECT_EQ(Catalog::title(part), "Длинный желоб");
+  EXPECT_EQ(Catalog::points(part), 3);
+  EXPECT_EQ(Catalog::visual_scale(part), 1.0);
+  EXPECT_EQ(Catalog::asset(part), nullptr);
+}
+
 TEST(Catalog, UnknownKindsGetNeutralAnswers) {
   for (std::string_view kind : {"", "teleporter", "RAMP"}) {
     SCOPED_TRACE(std::string(kind));
