@@ -188,17 +188,16 @@ bool SdlInput::handle(const SDL_Event& e) {
   }
 }
 
-void SdlInput::install_text_input(SDL_Window* window) {
+void SdlInput::install_text_input() {
   _text_input_installed = true;
-  float scale = _scale;
-  set_text_input_handler([scale, window](bool on, Rect caret) {
+  set_text_input_handler([this](bool on, Rect caret) {
+    const float scale = _scale;
     if (!on) {
       SDL_StopTextInput();
       return;
     }
     SDL_Rect r{int(std::floor(caret.x * scale)), int(std::floor(caret.y * scale)), int(std::ceil(caret.w * scale)),
                int(std::ceil(caret.h * scale))};
-    (void)window;
     SDL_SetTextInputRect(&r);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
   });

@@ -34,7 +34,7 @@ class SdlInput {
 
   // Lets the edits drive SDL's text input: the on-screen keyboard and the
   // IME window beside the caret.
-  void install_text_input(SDL_Window* window);
+  void install_text_input();
 
   // Sets the arrow or the pointing hand for what the pointer is over.
   void update_cursor();
