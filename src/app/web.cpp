@@ -53,12 +53,21 @@ void selftest_persist() {
   auto& page = page::bridge();
   const auto step = page.query_value("step");
   if (step == "write") {
-    storage::save(selftest_file(), page.query_value("value"), [](files::Status s) {
-      report("cranklet-selftest", s ? "saved" : "failed: " + s.error);
-    });
+    // Two saves back to back: the second's flush is queued behind the
+    // first's, and each reports only once its own data is in the store.
+    const auto value = page.query_value("value");
+    auto left = std::make_shared<int>(2);
+    auto failures = std::make_shared<std::string>();
+    auto done = [left, failures](files::Status s) {
+      if (!s) *failures += s.error + "; ";
+      if (--*left == 0) report("cranklet-selftest", failures->empty() ? "saved" : "failed: " + *failures);
+    };
+    storage::save(selftest_file(), value, done);
+    storage::save(selftest_file() + ".2", value + "-2", done);
   } else {
     const auto r = files::read(selftest_file());
-    report("cranklet-selftest", r ? "read:" + r.data : "missing: " + r.error);
+    const auto r2 = files::read(selftest_file() + ".2");
+    report("cranklet-selftest", r && r2 ? "read:" + r.data + "," + r2.data : "missing: " + r.error + r2.error);
   }
 }
 

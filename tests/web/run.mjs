@@ -97,7 +97,7 @@ async function main() {
     await page.goto(`${base}?selftest=persist&step=read`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     const read = await waitText("cranklet-selftest", "read:");
-    check(read === `read:${value}`, "saved file reads back after a reload", read);
+    check(read === `read:${value},${value}-2`, "saved files read back after a reload", read);
 
     // The page bridge on a test element.
     await page.goto(`${base}?selftest=bridge`);
@@ -121,6 +121,22 @@ async function main() {
     const answers = await waitText("cranklet-selftest", "http");
     check(answers === "http 200:pong | response too large | timed out", "fetch answers, limits and time-outs", answers);
     await context.close();
+
+    // A store that refuses writes: the save reports the failure.
+    const broken = await browser.newContext({ viewport: { width: 480, height: 800 } });
+    await broken.addInitScript(() => {
+      IDBObjectStore.prototype.put = function () { throw new DOMException("store refused", "QuotaExceededError"); };
+    });
+    const brokenPage = await broken.newPage();
+    brokenPage.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
+    await brokenPage.goto(`${base}?selftest=persist&step=write&value=lost`);
+    await brokenPage.waitForFunction(() => {
+      const e = document.getElementById("cranklet-selftest");
+      return e && e.textContent.length > 0;
+    }, null, { timeout: 30000 }).catch(() => {});
+    const refused = await brokenPage.evaluate(() => document.getElementById("cranklet-selftest")?.textContent || "(missing)");
+    check(refused.startsWith("failed:") && refused.includes("store refused"), "a failed flush is reported, not swallowed", refused);
+    await broken.close();
   } finally {
     await browser.close();
     for (const t of slowTimers) clearTimeout(t);
