@@ -81,7 +81,10 @@ TTF_Font* Fonts::face(const Font& font, int pixel_size) {
     std::string path = directory_ + "/" + kFaceFiles[0];
     TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
     available_ = probe != nullptr;
-    if (probe) faces_[{0, 16, TTF_STYLE_NORMAL}] = probe;
+    if (probe) {
+      TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
+      faces_[{0, 16, TTF_STYLE_NORMAL}] = probe;
+    }
   }
   if (!available_) return nullptr;
   int file = face_index(font);
