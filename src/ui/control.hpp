@@ -243,6 +243,8 @@ class Control : public Trackable {
   bool intercepts_pointer = false;  // set by controls that override the above
   virtual void on_hover_changed(bool /*hovered*/) {}
   virtual void on_focus_changed(bool /*focused*/) {}
+  // A descendant took the focus (a scroll container brings it into view).
+  virtual void on_descendant_focused(Control* /*descendant*/) {}
   virtual void on_visibility_changed() {}
   virtual void on_resized() {}
   // Called once per tree tick while inside a tree, when set.

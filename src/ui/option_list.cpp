@@ -73,6 +73,25 @@ void OptionList::open() {
   layer->set_fill_parent(true);
   layer->accessibility_name = accessibility_name;
   layer->gui_input.connect([self, layer](InputEvent& e) {
+    // Up and down walk the rows (the focused row takes Enter).
+    if (e.kind == EventKind::key && e.pressed && (e.key == Key::up || e.key == Key::down)) {
+      e.handled = true;
+      std::vector<Control*> rows;
+      struct Walk {
+        static void run(Control& c, std::vector<Control*>& out) {
+          if (!c.visible()) return;
+          if (auto* b = dynamic_cast<Button*>(&c); b && !b->disabled()) out.push_back(b);
+          for (std::size_t i = 0; i < c.child_count(); ++i) run(*c.child(i), out);
+        }
+      };
+      Walk::run(*layer, rows);
+      if (rows.empty()) return;
+      auto at = std::find_if(rows.begin(), rows.end(), [](Control* r) { return r->has_focus(); });
+      std::ptrdiff_t i = at == rows.end() ? 0 : (at - rows.begin()) + (e.key == Key::up ? -1 : 1);
+      i = std::clamp<std::ptrdiff_t>(i, 0, std::ptrdiff_t(rows.size()) - 1);
+      rows[std::size_t(i)]->grab_focus();
+      return;
+    }
     // A press beside the list or the cancel action closes it.
     if (e.is_press() || e.is_press(MouseButton::right) || e.is_cancel()) {
       e.handled = true;

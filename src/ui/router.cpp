@@ -71,7 +71,11 @@ void Router::set_focus(Control* c, bool by_keyboard) {
   if (old == c) return;
   _focus = c;
   if (old) old->_notify_focus(false);
-  if (c && _focus.get() == c) c->_notify_focus(true);
+  if (c && _focus.get() == c) {
+    c->_notify_focus(true);
+    Handle<Control> h(c);
+    for (Control* a = c->parent(); a && h; a = a->parent()) a->on_descendant_focused(c);
+  }
 }
 
 void Router::forget(Control* c) {

@@ -65,10 +65,21 @@ TEST(OptionList, OpensAboveThePageChoosesAndCloses) {
   EXPECT_FALSE(list->is_open());
   EXPECT_EQ(backs, 0);
 
+  // In the open list the keys walk the rows and Enter takes one; the list
+  // keeps the focused row in view.
+  tap(tree, {50, 35});
+  tree.update_layout();
+  tree.feed(InputEvent::key_press(Key::up));    // from "Сталь" to "Дерево"
+  tree.feed(InputEvent::key_press(Key::enter));
+  tree.end_frame();
+  EXPECT_FALSE(list->is_open());
+  EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
+
   // Keys step over disabled items; a rebuilt page takes its popup along.
   list->grab_focus();
-  tree.feed(InputEvent::key_press(Key::up));
-  EXPECT_EQ(list->selected(), 0);
+  tree.feed(InputEvent::key_press(Key::down));
+  tree.feed(InputEvent::key_press(Key::down));  // past the disabled "Резина": nothing further
+  EXPECT_EQ(list->selected(), 1);
   tap(tree, {50, 35});
   ASSERT_TRUE(list->is_open());
   list->queue_free();

@@ -380,3 +380,16 @@ TEST(Accessibility, EveryControlCanBeNamedAndShowsInTheOutline) {
             "  text_field: Код языка, например fr\n"
             "  checkbox: Звук\n");
 }
+
+TEST(ScrollContainer, KeyboardFocusBringsTheControlIntoView) {
+  ScrollList list;
+  for (int i = 0; i < 9; ++i) list.tree.feed(InputEvent::key_press(Key::tab));
+  ASSERT_TRUE(list.buttons[8]->has_focus());
+  Rect b = list.buttons[8]->global_rect();
+  Rect view = list.scroll->global_rect();
+  EXPECT_GE(b.y, view.y);
+  EXPECT_LE(b.bottom(), view.bottom() + 0.5f);
+  EXPECT_GT(list.scroll->scroll().y, 0);
+  list.tree.feed(InputEvent::key_press(Key::space));
+  EXPECT_EQ(list.clicks[8], 1);
+}
