@@ -103,10 +103,11 @@ void Button::_draw_content(gfx::Canvas& canvas, Rect area) {
   if (text_align == HAlign::center) x = area.x + std::round((area.w - total) / 2);
   if (text_align == HAlign::right) x = area.right() - total;
   Color tint = tinted(gfx::colors::white);
-  if (_disabled) tint = tint.tinted(Color{1, 1, 1, 0.55f});
   if (_icon) {
     float iy = area.y + std::round((area.h - _icon_size.y) / 2);
-    canvas.draw_picture(_icon, {x, iy, _icon_size.x, _icon_size.y}, tint);
+    // A disabled button shows its icon in the grey look.
+    gfx::Picture pic = _disabled ? canvas.greyscale(_icon) : _icon;
+    canvas.draw_picture(pic ? pic : _icon, {x, iy, _icon_size.x, _icon_size.y}, tint);
     x += _icon_size.x + icon_gap;
   }
   if (!caption.empty()) {

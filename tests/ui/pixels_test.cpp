@@ -247,6 +247,10 @@ TEST(Gallery, EveryControlInItsStates) {
          auto* i = p.add<Button>();
          i->set_rect({0, 62, 48, 44});
          i->set_icon(pic);
+         auto* off = p.add<Button>("Нельзя");
+         off->set_rect({56, 62, 148, 44});
+         off->set_icon(pic);
+         off->set_disabled(true);
        }},
       {"check boxes", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* a = p.add<CheckBox>("Скрыть незавершённое", true);
