@@ -85,6 +85,7 @@ FileDialog::FileDialog(FileMode mode, const std::string& folder, std::vector<std
 FileDialog* FileDialog::show(UiTree& tree, FileMode mode, const std::string& folder, std::vector<std::string> filters,
                              const std::string& file_name) {
   auto* d = tree.root().add<FileDialog>(mode, folder, std::move(filters));
+  d->z_index = LAYER_DIALOG;
   if (!file_name.empty()) d->set_file_name(file_name);
   d->_name->grab_focus();
   return d;

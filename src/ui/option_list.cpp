@@ -70,6 +70,7 @@ void OptionList::open() {
   Handle<OptionList> self(this);
   auto* layer = t->root().add<Control>();
   layer->modal = true;
+  layer->z_index = LAYER_POPUP;
   layer->set_fill_parent(true);
   layer->accessibility_name = accessibility_name;
   layer->gui_input.connect([self, layer](InputEvent& e) {

@@ -148,6 +148,7 @@ void UiTree::_tick_tooltip(float dt) {
   _tip_time += dt;
   if (_tip_time < tooltip_delay) return;
   auto* tip = _root->add<Tooltip>(target->tooltip);
+  tip->z_index = LAYER_TOOLTIP;
   Vec2 s = tip->size();
   Vec2 p{at.x + 12, at.y + 20};
   if (p.x + s.x > size().x) p.x = std::max(0.f, size().x - s.x);

@@ -20,6 +20,12 @@ class FrameLoop;
 
 namespace cranklet::ui {
 
+// Depths of the layers the controls themselves open at the tree's root:
+// above every page, card and story.
+inline constexpr int LAYER_DIALOG = 1000;
+inline constexpr int LAYER_POPUP = 1100;
+inline constexpr int LAYER_TOOLTIP = 1200;
+
 class UiTree {
  public:
   explicit UiTree(Vec2 size = {480, 920});
