@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/catalog.hpp"
+
 namespace cranklet {
 
 namespace {
@@ -35,6 +37,16 @@ Json PayoutRecord::to_json() const {
   j["multiplier"] = multiplier;
   j["total"] = total;
   return j;
+}
+
+long long Economy::cost(const PartRecord& part) { return std::max(1LL, Catalog::points(part)); }
+
+long long Economy::spending(const std::vector<PartRecord>& parts, std::string_view scope) {
+  __int128 total = 0;
+  for (const PartRecord& part : parts) {
+    if (json::string_or(part.data, "scope", "") == scope) total += cost(part);
+  }
+  return saturate(total);
 }
 
 bool Economy::has_limit(long long reference) { return reference > 0; }

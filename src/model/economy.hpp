@@ -7,8 +7,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.hpp"
+#include "model/part_record.hpp"
 
 namespace cranklet {
 
@@ -53,6 +55,12 @@ class Economy {
       {"medium", 4, 8, 75},
       {"hard", 7, 10, 120},
   }};
+
+  // What one part adds to a machine's spending: its catalog points, at
+  // least 1.
+  static long long cost(const PartRecord& part);
+  // The summed cost of the parts of that scope ("player", "test", "level").
+  static long long spending(const std::vector<PartRecord>& parts, std::string_view scope = "player");
 
   // What limit() gives for a level without a usable budget: no spending cap.
   static constexpr long long NO_LIMIT = std::numeric_limits<long long>::max();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "model/catalog.hpp"
 #include "model/economy.hpp"
 
 namespace cranklet {
@@ -105,6 +106,27 @@ TEST(EconomyPayout, RecordAsJson) {
   const Json j = Economy::payout(10, 7, 45, 1).to_json();
   EXPECT_EQ(j, Json::parse(R"({"base":10,"used":7,"saved":3,"bonus":12,"clear":45,"rate":4,
                                "multiplier":110,"total":62})"));
+}
+
+TEST(EconomySpending, CostsByScope) {
+  const PartRecord ramp = Catalog::entry("r", "ramp", {1, 1});       // 3 points
+  const PartRecord start = Catalog::entry("s", "start", {2, 1.5});   // 0 points, still costs 1
+  auto own = std::make_shared<const PartDefinition>(
+      Json{{"id", "gold_ramp"}, {"base", "ramp"}, {"title", "Золотой"}, {"points", 9}});
+  const PartRecord gold = Catalog::entry("g", "ramp", {3, 3}, 0.0, own);
+  EXPECT_EQ(Economy::cost(ramp), 3);
+  EXPECT_EQ(Economy::cost(start), 1);
+  EXPECT_EQ(Economy::cost(gold), 9);
+
+  auto as_player = [](PartRecord p) {
+    p.data["scope"] = "player";
+    return p;
+  };
+  const std::vector<PartRecord> parts = {start, ramp, gold, as_player(ramp), as_player(gold)};
+  EXPECT_EQ(Economy::spending(parts), 12);
+  EXPECT_EQ(Economy::spending(parts, "test"), 12);
+  EXPECT_EQ(Economy::spending(parts, "level"), 1);
+  EXPECT_EQ(Economy::spending({}, "player"), 0);
 }
 
 TEST(JourneyPages, PageArithmetic) {
