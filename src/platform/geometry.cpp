@@ -13,7 +13,9 @@ double orient(Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - a); }
 
 int sign(double v) { return (v > 0.0) - (v < 0.0); }
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// Finite and small enough that products of coordinates stay finite; false
+// for NaN too.
+bool finite(Vec2 p) { return std::abs(p.x) <= MAX_COORDINATE && std::abs(p.y) <= MAX_COORDINATE; }
 
 bool all_finite(std::span<const Vec2> points) {
   return std::all_of(points.begin(), points.end(), [](Vec2 p) { return finite(p); });
@@ -50,6 +52,46 @@ bool all_collinear(std::span<const Vec2> points) {
 
 // Turn at b of the path a -> b -> c.
 double turn(Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - b); }
+
+// The sine of a turn below which the decomposition treats the outline as
+// running straight on. Rounding of ordinary coordinates stays far below it,
+// and a sliver piece thinner than this would mean nothing to the physics.
+constexpr double kFlat = 1e-8;
+// Edges of one outline closer than this fraction of its extent touch.
+constexpr double kTouch = 1e-9;
+
+// A left-over point on a straight run: the outline goes on in (nearly) the
+// same direction. A turn back (a spike) is not straight.
+bool straight(Vec2 a, Vec2 b, Vec2 c) {
+  const Vec2 e1 = b - a, e2 = c - b;
+  return dot(e1, e2) > 0.0 && std::abs(cross(e1, e2)) <= kFlat * std::sqrt(e1.length_squared() * e2.length_squared());
+}
+
+// The outline turns back on itself at b, within the sine of kFlat.
+bool doubles_back(Vec2 a, Vec2 b, Vec2 c) {
+  const Vec2 e1 = b - a, e2 = c - b;
+  return dot(e1, e2) < 0.0 && std::abs(cross(e1, e2)) <= kFlat * std::sqrt(e1.length_squared() * e2.length_squared());
+}
+
+double point_segment_distance_squared(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const double l = ab.length_squared();
+  const double t = l > 0.0 ? std::clamp(dot(p - a, ab) / l, 0.0, 1.0) : 0.0;
+  return (a + ab * t - p).length_squared();
+}
+
+// Squared distance between two segments that do not intersect.
+double segment_gap_squared(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  return std::min({point_segment_distance_squared(a, c, d), point_segment_distance_squared(b, c, d),
+                   point_segment_distance_squared(c, a, b), point_segment_distance_squared(d, a, b)});
+}
+
+// A corner that turns clockwise on screen by more than the given sine.
+bool convex_corner(Vec2 a, Vec2 b, Vec2 c, double min_sine) {
+  const Vec2 e1 = b - a, e2 = c - b;
+  const double t = cross(e1, e2);
+  return t > 0.0 && t > min_sine * std::sqrt(e1.length_squared() * e2.length_squared());
+}
 
 }  // namespace
 
@@ -89,16 +131,27 @@ PolygonFault polygon_fault(std::span<const Vec2> polygon) {
   if (!all_finite(polygon)) return PolygonFault::not_finite;
   if (has_repeat(polygon)) return PolygonFault::repeated_point;
   if (all_collinear(polygon)) return PolygonFault::collinear;
+  // Edges closer than rounding can tell apart count as touching; otherwise
+  // two edges along one line a hair apart would pass as a simple outline.
+  double min_x = polygon[0].x, max_x = min_x, min_y = polygon[0].y, max_y = min_y;
+  for (Vec2 p : polygon) {
+    min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+  }
+  const double extent_squared = Vec2{max_x - min_x, max_y - min_y}.length_squared();
+  const double touch_squared = kTouch * kTouch * extent_squared;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
     // Neighbouring edges share a point; they must not run back over each
-    // other.
+    // other, nor so nearly that only rounding keeps them apart.
     const Vec2 c = polygon[(i + 2) % n];
-    if (turn(a, b, c) == 0.0 && dot(b - a, c - b) < 0.0) return PolygonFault::self_intersecting;
+    if (doubles_back(a, b, c)) return PolygonFault::self_intersecting;
     // Edges that are not neighbours must not meet at all.
     for (std::size_t j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1) continue;
-      if (segments_intersect(a, b, polygon[j], polygon[(j + 1) % n])) return PolygonFault::self_intersecting;
+      const Vec2 c2 = polygon[j], d2 = polygon[(j + 1) % n];
+      if (segments_intersect(a, b, c2, d2) || segment_gap_squared(a, b, c2, d2) <= touch_squared)
+        return PolygonFault::self_intersecting;
     }
   }
   return PolygonFault::none;
@@ -207,9 +260,10 @@ namespace {
 
 using Piece = std::vector<std::size_t>;  // indices into the cleaned outline
 
-// Ear clipping of a positively wound simple outline without straight points.
-// Empty when no ear can be found, which only rounding can cause.
-std::vector<Piece> triangulate(const std::vector<Vec2>& v) {
+// Ear clipping of a positively wound simple outline without straight points,
+// cutting only ears whose corner turns by more than min_sine. Empty when no
+// such ear can be found.
+std::vector<Piece> triangulate(const std::vector<Vec2>& v, double min_sine) {
   std::vector<std::size_t> left(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) left[i] = i;
   std::vector<Piece> triangles;
@@ -221,7 +275,7 @@ std::vector<Piece> triangulate(const std::vector<Vec2>& v) {
       const std::size_t k = (start + step) % m;
       const std::size_t ip = left[(k + m - 1) % m], ic = left[k], in = left[(k + 1) % m];
       const Vec2 a = v[ip], b = v[ic], c = v[in];
-      if (!(turn(a, b, c) > 0.0)) continue;
+      if (!convex_corner(a, b, c, min_sine)) continue;
       bool blocked = false;
       for (std::size_t other : left) {
         if (other == ip || other == ic || other == in) continue;
@@ -251,7 +305,7 @@ std::size_t corner_count(const Piece& piece, const std::vector<Vec2>& v) {
   std::size_t count = 0;
   const std::size_t n = piece.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (turn(v[piece[(i + n - 1) % n]], v[piece[i]], v[piece[(i + 1) % n]]) != 0.0) ++count;
+    if (!straight(v[piece[(i + n - 1) % n]], v[piece[i]], v[piece[(i + 1) % n]])) ++count;
   return count;
 }
 
@@ -302,6 +356,20 @@ void merge(std::vector<Piece>& pieces, const std::vector<Vec2>& v, std::size_t m
   }
 }
 
+// Removes points where the outline runs straight on, never going below three
+// points.
+void drop_straight_points(std::vector<Vec2>& v) {
+  for (std::size_t i = 0; i < v.size() && v.size() > 3;) {
+    const std::size_t n = v.size();
+    if (straight(v[(i + n - 1) % n], v[i], v[(i + 1) % n])) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      i = i == 0 ? 0 : i - 1;  // the previous point may now run straight
+    } else {
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_vertices) {
@@ -312,19 +380,9 @@ Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_ve
 
   std::vector<Vec2> v(polygon.begin(), polygon.end());
   if (signed_area(v) < 0.0) std::reverse(v.begin(), v.end());
-  // Drop points where the outline runs straight on; they add nothing and
-  // would leave flat triangles behind.
-  for (bool dropped = true; dropped && v.size() > 3;) {
-    dropped = false;
-    for (std::size_t i = 0; i < v.size() && v.size() > 3; ++i) {
-      const std::size_t n = v.size();
-      if (turn(v[(i + n - 1) % n], v[i], v[(i + 1) % n]) == 0.0) {
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-        dropped = true;
-        --i;
-      }
-    }
-  }
+  // Points where the outline runs straight on add nothing and would leave
+  // flat triangles behind.
+  drop_straight_points(v);
 
   std::vector<Piece> pieces;
   if (is_convex(v) && v.size() <= max_vertices) {
@@ -332,7 +390,10 @@ Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_ve
     for (std::size_t i = 0; i < v.size(); ++i) whole[i] = i;
     pieces.push_back(std::move(whole));
   } else {
-    pieces = triangulate(v);
+    // Cutting an ear sharper than kFlat would leave a sliver with no width
+    // to speak of; an outline that offers no other ear is refused. Outlines
+    // of whole numbers, and any without such needles, always have one.
+    pieces = triangulate(v, kFlat);
     if (pieces.empty()) {
       result.fault = PolygonFault::self_intersecting;
       return result;
@@ -342,11 +403,10 @@ Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_ve
 
   for (const Piece& piece : pieces) {
     std::vector<Vec2> points;
-    const std::size_t n = piece.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Vec2 a = v[piece[(i + n - 1) % n]], b = v[piece[i]], c = v[piece[(i + 1) % n]];
-      if (turn(a, b, c) != 0.0) points.push_back(b);
-    }
+    for (std::size_t i : piece) points.push_back(v[i]);
+    // Merging can leave a point where the piece runs straight on. A triangle
+    // keeps all three points even when rounding makes one turn look flat.
+    drop_straight_points(points);
     result.pieces.push_back(std::move(points));
   }
   return result;

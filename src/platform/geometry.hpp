@@ -60,21 +60,29 @@ constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) { return a + (b - a) * t; }
 // maths); that is also the winding the physics engine expects of a convex
 // shape, so every polygon this kit builds (hulls, pieces) is made that way.
 
+// Coordinates beyond this size are refused like NaN: products of two of them
+// (areas, turns) would no longer be finite. Field units never come near it.
+inline constexpr double MAX_COORDINATE = 1e150;
+
 // Why a polygon was refused. Checked in this order.
 enum class PolygonFault {
   none,
   too_few_points,     // fewer than 3 points
-  not_finite,         // a coordinate is NaN or infinite
+  not_finite,         // a coordinate is NaN, infinite or beyond MAX_COORDINATE
   repeated_point,     // two points are equal (a repeated closing point too)
   collinear,          // every point lies on one line: no area
-  self_intersecting,  // two edges cross or touch, or the outline doubles back
+  self_intersecting,  // two edges cross or touch, or the outline doubles back;
+                      // edges closer than 1e-9 of the outline's extent touch, and
+                      // a turn back within a sine of 1e-8 doubles back, since
+                      // rounding cannot tell those from the real thing
 };
 
 // A short English name for logs and tests ("too_few_points", ...).
 std::string_view fault_name(PolygonFault fault);
 
 // Shoelace area, positive for an outline that runs clockwise on screen.
-// 0 for fewer than 3 points or a non-finite coordinate.
+// 0 for fewer than 3 points or a coordinate that is not finite (below, "not
+// finite" always includes beyond MAX_COORDINATE).
 double signed_area(std::span<const Vec2> polygon);
 inline double area(std::span<const Vec2> polygon) { return std::abs(signed_area(polygon)); }
 
@@ -109,7 +117,8 @@ bool point_in_polygon(std::span<const Vec2> polygon, Vec2 p);
 
 // Where segments a-b and c-d meet: nowhere, at one point, or along a shared
 // stretch from `point` to `end` (collinear overlap, in the direction of a-b).
-// A segment whose ends coincide is treated as a point.
+// A segment whose ends coincide is treated as a point. Segments with a
+// coordinate that is not finite meet nowhere.
 struct SegmentHit {
   enum class Kind { none, point, overlap };
   Kind kind = Kind::none;
@@ -136,7 +145,9 @@ struct Decomposition {
 // point of every piece is one of the input points. The same input always
 // gives the same pieces in the same order. A polygon that is already convex
 // and small enough comes back as one piece. Refused (no pieces, a fault) for
-// the faults of polygon_fault.
+// the faults of polygon_fault, and as self_intersecting for an outline of
+// needles so thin (a sine below 1e-8) that no cut leaves pieces with width;
+// outlines of whole numbers of field units never are.
 Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_vertices = MAX_PIECE_VERTICES);
 
 // ---- Curves ----

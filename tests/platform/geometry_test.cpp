@@ -50,6 +50,21 @@ const Outline kComb{{0, 0},  {11, 0}, {11, 6},  {10, 6}, {10, 2}, {9, 2}, {9, 6}
                     {7, 2},  {7, 6},  {6, 6},   {6, 2},  {5, 2},  {5, 6}, {4, 6}, {4, 2}, {3, 2},
                     {3, 6},  {2, 6},  {2, 2},   {1, 2},  {1, 6},  {0, 6}};
 
+Outline scaled(std::initializer_list<Vec2> points, double divisor) {
+  Outline o;
+  for (Vec2 p : points) o.push_back(p / divisor);
+  return o;
+}
+
+// Outlines that are degenerate in exact arithmetic but not after rounding:
+// points on the line y = x - 1, divided by 37 so that no coordinate is exact.
+// Two edges run along that line a rounding error apart ...
+const Outline kHairApart =
+    scaled({{0, 11}, {1547, 1546}, {522, 521}, {1545, -31224}, {520, 519}, {1543, 1542}, {518, 518}, {258, 258}}, 37);
+// ... and here the outline runs out along it and back.
+const Outline kNeedle = scaled(
+    {{0, 11}, {1547, 2566}, {522, 521}, {1545, 1544}, {520, 519}, {1606, 1542}, {518, 517}, {1541, 1028}, {14595, 0}}, 37);
+
 Outline star(int tips, double outer, double inner) {
   Outline o;
   for (int i = 0; i < 2 * tips; ++i) {
@@ -118,6 +133,7 @@ TEST(GeometryPolygon, FaultsOfAnOutline) {
       {"two points", {{0, 0}, {1, 0}}, PolygonFault::too_few_points},
       {"not a number", {{0, 0}, {1, 0}, {1, kNan}}, PolygonFault::not_finite},
       {"infinite", {{0, 0}, {1, 0}, {-kInf, 1}}, PolygonFault::not_finite},
+      {"too large to square", {{0, 0}, {1e200, 0}, {1e200, 1e200}}, PolygonFault::not_finite},
       {"repeated closing point", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, PolygonFault::repeated_point},
       {"repeated neighbour", {{0, 0}, {10, 0}, {10, 0}, {10, 10}}, PolygonFault::repeated_point},
       {"three in a line", {{0, 0}, {1, 1}, {3, 3}}, PolygonFault::collinear},
@@ -126,6 +142,8 @@ TEST(GeometryPolygon, FaultsOfAnOutline) {
       {"pentagram", {{0, -10}, {5.9, 8.1}, {-9.5, -3.1}, {9.5, -3.1}, {-5.9, 8.1}}, PolygonFault::self_intersecting},
       {"spike back along an edge", {{0, 0}, {10, 0}, {5, 0}, {5, 5}}, PolygonFault::self_intersecting},
       {"vertex touching an edge", {{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}, PolygonFault::self_intersecting},
+      {"edges along one line a rounding error apart", kHairApart, PolygonFault::self_intersecting},
+      {"a needle out and back along one line", kNeedle, PolygonFault::self_intersecting},
       {"pinched but apart", {{0, 0}, {4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2.0000001}}, PolygonFault::none},
   };
   for (const Case& c : cases) {
@@ -179,6 +197,7 @@ TEST(GeometryPolygon, ConvexHull) {
       {"two points", {{0, 0}, {1, 0}}, {}},
       {"empty", {}, {}},
       {"not a number", {{0, 0}, {4, 0}, {0, 3}, {kNan, 1}}, {}},
+      {"too large", {{0, 0}, {4, 0}, {0, 3}, {-1e151, 1}}, {}},
   };
   for (const Case& c : cases) {
     const Outline hull = convex_hull(c.points);
@@ -243,6 +262,8 @@ TEST(GeometrySegments, Intersections) {
       {"a point on a segment", {2, 2}, {2, 2}, {0, 0}, {4, 4}, K::point, {2, 2}, {2, 2}},
       {"a point off a segment", {2, 3}, {2, 3}, {0, 0}, {4, 4}, K::none, {}, {}},
       {"not a number", {0, 0}, {kNan, 10}, {0, 10}, {10, 0}, K::none, {}, {}},
+      // Products of such coordinates overflow; the answer is no hit, not NaN.
+      {"too large", {0, 0}, {-4e274, 1e-300}, {-4e274, -4e274}, {1e-314, 1e-300}, K::none, {}, {}},
   };
   for (const Case& c : cases) {
     const SegmentHit hit = segment_intersection(c.a, c.b, c.c, c.d);
@@ -364,6 +385,8 @@ TEST(GeometryDecomposition, DegenerateInputIsRefused) {
       {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, PolygonFault::self_intersecting},
       {"pentagram", {{0, -10}, {5.9, 8.1}, {-9.5, -3.1}, {9.5, -3.1}, {-5.9, 8.1}}, PolygonFault::self_intersecting},
       {"spike", {{0, 0}, {10, 0}, {10, 10}, {10, 5}, {0, 10}}, PolygonFault::self_intersecting},
+      {"edges a rounding error apart", kHairApart, PolygonFault::self_intersecting},
+      {"needle", kNeedle, PolygonFault::self_intersecting},
   };
   for (const Case& c : cases) {
     const Decomposition d = decompose_convex(c.polygon);
