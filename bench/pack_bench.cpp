@@ -1,0 +1,84 @@
+// Sprite and pack costs: decoding a sprite picture outright, validating a
+// sprite whose verdict is already known, and reading a catalogue or a pack
+// code that carries sprites, as a layout check or an import does.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/packs.hpp"
+#include "model/part_asset.hpp"
+#include "platform/base64.hpp"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+using cranklet::Json;
+using cranklet::Packs;
+using cranklet::PartAsset;
+
+// base64 of a side x side picture with some texture, like a drawn sprite.
+std::string sprite_text(int side, int seed) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4);
+  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(seed);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    pixels[i] = static_cast<unsigned char>((i / 4 % side) * 3 + (state >> 29));
+  }
+  std::string png;
+  stbi_write_png_to_func([](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  }, &png, side, side, 4, pixels.data(), side * 4);
+  return cranklet::base64::encode(png);
+}
+
+Json sprite_pack(int sprites, int side) {
+  Json parts = Json::array();
+  for (int i = 0; i < sprites; ++i) {
+    parts.push_back(Json{{"id", "s" + std::to_string(i)},
+                         {"base", "bumper"},
+                         {"title", "Спрайт " + std::to_string(i)},
+                         {"asset", PartAsset::default_for(sprite_text(side, i), 48, 48)}});
+  }
+  return Json{{"id", "sprites"}, {"title", "Спрайты"}, {"parts", parts}};
+}
+
+void BM_DecodeSprite(benchmark::State& state) {
+  const std::string text = sprite_text(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) benchmark::DoNotOptimize(PartAsset::image(text));
+  state.SetLabel(std::to_string(text.size()) + " chars");
+}
+BENCHMARK(BM_DecodeSprite)->Arg(64)->Arg(256);
+
+void BM_ValidateKnownSprite(benchmark::State& state) {
+  const Json asset = PartAsset::default_for(sprite_text(static_cast<int>(state.range(0)), 2), 48, 48);
+  PartAsset::validate(asset, true);
+  for (auto _ : state) benchmark::DoNotOptimize(PartAsset::validate(asset, true));
+}
+BENCHMARK(BM_ValidateKnownSprite)->Arg(64)->Arg(256);
+
+void BM_ValidateCatalogue(benchmark::State& state) {
+  const Json catalogue = Json::array({sprite_pack(static_cast<int>(state.range(0)), 128)});
+  for (auto _ : state) benchmark::DoNotOptimize(Packs::validate(catalogue));
+}
+BENCHMARK(BM_ValidateCatalogue)->Arg(0)->Arg(30);
+
+void BM_DecodePackCode(benchmark::State& state) {
+  const std::string code = Packs::encode(sprite_pack(30, 128));
+  for (auto _ : state) benchmark::DoNotOptimize(Packs::decode(code));
+  state.SetLabel(std::to_string(code.size()) + " chars");
+}
+BENCHMARK(BM_DecodePackCode);
+
+}  // namespace
