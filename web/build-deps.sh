@@ -137,16 +137,20 @@ fi
 
 # Debian's libstb is the implementations of the stb headers, one object each
 # (an archive, so a program that defines one itself does not clash with it).
-if [ ! -f "$CACHE/stamps/stb-r$RECIPE" ]; then
+# stb_vorbis.h holds its implementation unless told it is included as a header.
+STB_PARTS="image:IMAGE image_write:IMAGE_WRITE rect_pack:RECT_PACK truetype:TRUETYPE vorbis:VORBIS"
+STB_STAMP=$CACHE/stamps/stb-$(echo "$STB_PARTS" | md5sum | cut -c1-8)-r$RECIPE
+if [ ! -f "$STB_STAMP" ]; then
+  echo "build-deps: building stb"
   obj=$CACHE/build/stb; rm -rf "$obj"; mkdir -p "$obj"
   cmds=()
-  for f in image:IMAGE image_write:IMAGE_WRITE rect_pack:RECT_PACK truetype:TRUETYPE; do
+  for f in $STB_PARTS; do
     printf '#define STB_%s_IMPLEMENTATION\n#include <stb/stb_%s.h>\n' "${f#*:}" "${f%%:*}" >"$obj/${f%%:*}.c"
     cmds+=("emcc -O2 -I'$PREFIX/include' -c '$obj/${f%%:*}.c' -o '$obj/${f%%:*}.o'")
   done
   parallel "${cmds[@]}"
   rm -f "$PREFIX/lib/libstb.a"; emar rcs "$PREFIX/lib/libstb.a" "$obj"/*.o
-  touch "$CACHE/stamps/stb-r$RECIPE"
+  touch "$STB_STAMP"
 fi
 
 echo "build-deps: ready in $(( $(date +%s) - start )) s"
