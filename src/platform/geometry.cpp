@@ -29,8 +29,17 @@ bool within_box(Vec2 a, Vec2 b, Vec2 q) {
 
 bool on_segment(Vec2 a, Vec2 b, Vec2 q) { return orient(a, b, q) == 0.0 && within_box(a, b, q); }
 
+// A copy to work on. (Built by appending: the range constructor from span
+// iterators trips a false free-nonheap-object warning of GCC 12 at -O3.)
+std::vector<Vec2> copy_of(std::span<const Vec2> points) {
+  std::vector<Vec2> out;
+  out.reserve(points.size());
+  for (Vec2 p : points) out.push_back(p);
+  return out;
+}
+
 bool has_repeat(std::span<const Vec2> points) {
-  std::vector<Vec2> sorted(points.begin(), points.end());
+  std::vector<Vec2> sorted = copy_of(points);
   std::sort(sorted.begin(), sorted.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
@@ -177,7 +186,7 @@ bool is_convex(std::span<const Vec2> polygon, double min_turn) {
 
 std::vector<Vec2> convex_hull(std::span<const Vec2> points) {
   if (!all_finite(points)) return {};
-  std::vector<Vec2> p(points.begin(), points.end());
+  std::vector<Vec2> p = copy_of(points);
   std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   p.erase(std::unique(p.begin(), p.end()), p.end());
   if (p.size() < 3) return {};
@@ -378,7 +387,7 @@ Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_ve
   if (!result.ok()) return result;
   max_vertices = std::max<std::size_t>(max_vertices, 3);
 
-  std::vector<Vec2> v(polygon.begin(), polygon.end());
+  std::vector<Vec2> v = copy_of(polygon);
   if (signed_area(v) < 0.0) std::reverse(v.begin(), v.end());
   // Points where the outline runs straight on add nothing and would leave
   // flat triangles behind.
