@@ -94,7 +94,18 @@ void selftest_bridge() {
     auto& p = page::bridge();
     if (++*taps == 1) {
       p.set_text(id, "clicked " + e.type);
+      // Pickers open only in answer to the player: this tap is one.
+      const auto picked = p.choose_file(".json,application/json", 4096, [](const page::ChosenFile& f) {
+        report("cranklet-selftest-file", f.ok ? text::fill("file %s %s: %s", {f.name, text::format_int(static_cast<long long>(f.data.size())), f.data})
+                                              : "no file: " + f.error);
+      });
+      if (!picked) report("cranklet-selftest-file", "failed: " + picked.error);
     } else {
+      const auto sent = p.download("cranklet-selftest.txt", "text/plain", "download-body");
+      p.write_clipboard("clip-text", [sent](files::Status s) {
+        report("cranklet-selftest-clipboard",
+               std::string(sent ? "download ok" : "download failed: " + sent.error) + ", " + (s ? "clipboard ok" : "clipboard failed: " + s.error));
+      });
       p.remove(id);
       report("cranklet-selftest", p.exists(id) ? "failed: still there" : "removed");
     }

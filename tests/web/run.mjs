@@ -51,7 +51,10 @@ async function main() {
   const problems = [];
   try {
     // A phone-like page: touch, and twice as many pixels as CSS units.
-    const context = await browser.newContext({ viewport: { width: 480, height: 800 }, deviceScaleFactor: 2, hasTouch: true });
+    const context = await browser.newContext({
+      viewport: { width: 480, height: 800 }, deviceScaleFactor: 2, hasTouch: true, acceptDownloads: true,
+      permissions: ["clipboard-read", "clipboard-write"],
+    });
     const page = await context.newPage();
     page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
@@ -108,9 +111,19 @@ async function main() {
     check((await probe.textContent()) === "probe", "element text set");
     check((await probe.evaluate((e) => getComputedStyle(e).position)) === "fixed", "element style set");
     check((await probe.getAttribute("title")) === "probe", "element attribute set");
-    await probe.click();
+    // The first tap opens the file picker; the player picks a level file.
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 30000 }), probe.click()]);
     check((await waitText("cranklet-probe", "clicked")) === "clicked click", "element event heard");
-    await probe.click();
+    await chooser.setFiles({ name: "level.json", mimeType: "application/json", buffer: Buffer.from('{"a":1}') });
+    const picked = await waitText("cranklet-selftest-file", "file");
+    check(picked === 'file level.json 7: {"a":1}', "chosen file read", picked);
+    // The second starts a download, writes the clipboard and removes the element.
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 30000 }), probe.click()]);
+    const saved = fs.readFileSync(await download.path(), "utf8");
+    check(download.suggestedFilename() === "cranklet-selftest.txt" && saved === "download-body", "download started", `${download.suggestedFilename()}: ${saved}`);
+    const clip = await waitText("cranklet-selftest-clipboard", "download");
+    check(clip === "download ok, clipboard ok", "clipboard written", clip);
+    check((await page.evaluate(() => navigator.clipboard.readText())) === "clip-text", "clipboard holds the text");
     check((await waitText("cranklet-selftest", "removed")) === "removed", "element removed");
     check((await page.locator("#cranklet-probe").count()) === 0, "element gone from the page");
     await page.screenshot({ path: path.join(outDir, "bridge.png") });
