@@ -16,6 +16,7 @@ namespace {
 struct State {
   bool mounted = false;
   bool mounting = false;
+  std::string mount_error;            // the store could not be opened
   bool running = false;               // a syncfs is under way
   std::vector<Done> running_waiters;  // told when the running one ends
   std::vector<Done> queued_waiters;   // wait for the next one
@@ -61,6 +62,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cranklet_storage_done(int populate, int ok,
   if (populate) {
     s.mounting = false;
     s.mounted = ok != 0;
+    if (!ok) s.mount_error = std::string("Хранилище браузера недоступно: ") + error;
     auto done = std::move(s.mount_done);
     s.mount_done = nullptr;
     if (!ok) {
@@ -111,7 +113,9 @@ void mount(const std::string& folder, Done done) {
 void flush(Done done) {
   auto& s = state();
   if (!s.mounted) {
-    if (done) done(files::Status::success());
+    // A store that failed to open cannot keep anything: saying so beats a
+    // save that seems to work and is gone with the page.
+    if (done) done(s.mount_error.empty() ? files::Status::success() : files::Status::failure(s.mount_error));
     return;
   }
   s.queued_waiters.push_back(std::move(done));

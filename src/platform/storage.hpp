@@ -32,7 +32,8 @@ void mount(const std::string& folder, Done done);
 // Pushes every change under the mounted folder to the durable store. Flushes
 // asked for while one is under way are joined into one more flush after it,
 // so each callback reports a flush that began after its caller's writes.
-// Without a mounted store (or on the desktop) done reports success at once.
+// On the desktop, or before any mount, done reports success at once; after
+// a web mount that failed, every flush reports that failure.
 void flush(Done done);
 
 // write_atomic, then flush; a failed write is reported without a flush.

@@ -150,6 +150,24 @@ async function main() {
     const refused = await brokenPage.evaluate(() => document.getElementById("cranklet-selftest")?.textContent || "(missing)");
     check(refused.startsWith("failed:") && refused.includes("store refused"), "a failed flush is reported, not swallowed", refused);
     await broken.close();
+
+    // No store at all (IndexedDB refused, as in some private windows): the
+    // game still starts, and a save says that it cannot last.
+    const noStore = await browser.newContext({ viewport: { width: 480, height: 800 } });
+    await noStore.addInitScript(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException("no storage here", "SecurityError"); };
+    });
+    const noStorePage = await noStore.newPage();
+    const noStoreLog = [];
+    noStorePage.on("console", (m) => { if (m.type() === "error") noStoreLog.push(m.text()); });
+    noStorePage.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
+    await noStorePage.goto(`${base}?selftest=persist&step=write&value=lost`);
+    await noStorePage.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 }).catch(() => {});
+    await noStorePage.waitForFunction(() => document.getElementById("cranklet-selftest")?.textContent, null, { timeout: 30000 }).catch(() => {});
+    const unsaved = await noStorePage.evaluate(() => document.getElementById("cranklet-selftest")?.textContent || "(missing)");
+    check(unsaved.startsWith("failed:") && unsaved.includes("no storage here"), "a save without a store reports it", unsaved);
+    check(noStoreLog.some((t) => t.includes("no storage here")), "the missing store is logged", noStoreLog.join(" | "));
+    await noStore.close();
   } finally {
     await browser.close();
     for (const t of slowTimers) clearTimeout(t);
