@@ -82,6 +82,18 @@ async function main() {
     const [pw, ph] = pixels.split("x").map(Number), [ww, wh] = windowSize.split("x").map(Number);
     check(pw === 2 * ww && ph === 2 * wh, "high-density canvas draws every device pixel", `${pixels} for ${windowSize}`);
 
+    // The canvas follows the page's size, still at device pixels.
+    await page.setViewportSize({ width: 600, height: 700 });
+    const resized = await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      return c.width === 1200 && c.height === 1400 ? `${c.width}x${c.height}` : null;
+    }, null, { timeout: 10000 }).then((h) => h.jsonValue()).catch(async () => page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return `${c.width}x${c.height}`;
+    }));
+    check(resized === "1200x1400", "canvas follows a page resize", resized);
+    await page.setViewportSize({ width: 480, height: 800 });
+
     // The save is reported done only after the store took it.
     check((await waitText("cranklet-selftest", "saved")) === "saved", "file saved and flushed");
 
