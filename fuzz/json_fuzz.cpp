@@ -48,7 +48,7 @@ void check_number(const Json& v) {
 }
 
 void visit(const Json& v, int level) {
-  require(level <= json::MAX_DEPTH + 1, "parsed value deeper than the limit");
+  require(level <= json::MAX_DEPTH, "parsed value deeper than the limit");
   check_number(v);
   require(json::as_string(v).has_value() == v.is_string(), "as_string");
   if (v.is_object()) {
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(parsed.error.empty(), "error text on success");
   const Json& v = parsed.value;
   const int d = json::depth(v);
-  require(d >= 0 && d <= json::MAX_DEPTH + 1, "depth of a parsed value");
+  require(d >= 0 && d <= json::MAX_DEPTH, "depth of a parsed value");
   visit(v, 0);
 
   const std::string canonical = json::dump_canonical(v);

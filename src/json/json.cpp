@@ -100,8 +100,10 @@ struct Writer {
     out.append(static_cast<std::size_t>(level), '\t');
   }
 
+  // level counts the containers around v; like parse, at most MAX_DEPTH
+  // containers nest.
   bool write(const Json& v, int level) {
-    if (level > MAX_DEPTH) return false;
+    if (level > MAX_DEPTH || (v.is_structured() && level >= MAX_DEPTH)) return false;
     switch (v.type()) {
       case Json::value_t::object: {
         std::vector<std::pair<const std::string*, const Json*>> items;
@@ -176,8 +178,11 @@ std::string dump_with(const Json& v, bool sorted, bool pretty) {
 ParseResult parse(std::string_view text, std::string_view prefix) {
   ParseResult r;
   try {
-    Json::parser_callback_t cb = [](int d, Json::parse_event_t, Json&) {
-      if (d > MAX_DEPTH) throw TooDeep{};
+    // d counts the containers around the event, so a container opening at
+    // d = MAX_DEPTH would be nested one deeper than the limit.
+    Json::parser_callback_t cb = [](int d, Json::parse_event_t event, Json&) {
+      const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+      if (d > MAX_DEPTH || (opens && d >= MAX_DEPTH)) throw TooDeep{};
       return true;
     };
     r.value = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true);

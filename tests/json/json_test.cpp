@@ -49,6 +49,30 @@ TEST(JsonParse, NumberOverflowNamesItsLine) {
   }
 }
 
+TEST(JsonDepth, ParseAndDumpStopAtTheSameNesting) {
+  // MAX_DEPTH containers nest, with or without a value innermost; one more
+  // is refused by the reader and by the writers alike, so anything read can
+  // be written and anything written can be read.
+  for (const char* inner : {"", "1", "{}"}) {
+    const int containers = std::string_view(inner) == "{}" ? json::MAX_DEPTH - 1 : json::MAX_DEPTH;
+    std::string text(containers, '[');
+    text += inner + std::string(containers, ']');
+    const auto r = json::parse(text);
+    ASSERT_TRUE(r.ok) << inner;
+    EXPECT_EQ(json::depth(r.value), json::MAX_DEPTH) << inner;
+    EXPECT_FALSE(json::dump_canonical(r.value).empty()) << inner;
+    EXPECT_FALSE(json::parse("[" + text + "]").ok) << inner;
+  }
+  Json deep = Json::array();
+  for (int i = 1; i < json::MAX_DEPTH; ++i) deep = Json::array({deep});
+  EXPECT_EQ(json::depth(deep), json::MAX_DEPTH);
+  EXPECT_TRUE(json::parse(json::dump_compact(deep)).ok);
+  const Json deeper = Json::array({deep});
+  EXPECT_EQ(json::dump_canonical(deeper), "");
+  EXPECT_EQ(json::dump_ordered(deeper), "");
+  EXPECT_EQ(json::dump_compact(deeper), "");
+}
+
 TEST(JsonParse, KeepsSourceKeyOrder) {
   auto r = json::parse(R"({"z": 1, "a": 2, "m": 3})");
   ASSERT_TRUE(r.ok);
