@@ -74,6 +74,7 @@ int boot(int argc, char** argv) {
   AppOptions options;
   options.headless = launch.options.headless;
   options.frames = launch.options.frames;
+  prepare_page();
   if (!state->app.open(options)) {
     std::fprintf(stderr, "cranklet: %s\n", state->app.error().c_str());
     return 1;

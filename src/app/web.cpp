@@ -21,6 +21,7 @@ namespace cranklet {
 
 #ifndef __EMSCRIPTEN__
 
+void prepare_page() {}
 void prepare_user_storage(std::function<void()> then) { then(); }
 void on_screen_started(App&) {}
 
@@ -111,6 +112,14 @@ void selftest_bridge() {
     }
   });
   if (!listener) failures += "listen failed; ";
+  // A text field of ours: what the player types there is the page's, not
+  // the game's.
+  check(page.create("cranklet-probe-input", "input"));
+  for (auto [k, v] : {std::pair{"position", "fixed"}, {"left", "10px"}, {"top", "60px"}, {"z-index", "5"}})
+    check(page.set_style("cranklet-probe-input", k, v));
+  if (!page.listen("cranklet-probe-input", "input",
+                   [](const page::Event& e) { report("cranklet-selftest-typed", "typed " + e.value); }))
+    failures += "listen on input failed; ";
   report("cranklet-selftest", failures.empty() ? "ready pointer=" + page.pointer_type() : "failed: " + failures);
 }
 
@@ -137,6 +146,8 @@ void selftest_http(App& app) {
 }
 
 }  // namespace
+
+void prepare_page() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas"); }
 
 void prepare_user_storage(std::function<void()> then) {
   std::string error;
@@ -185,6 +196,7 @@ void on_screen_started(App& app) {
     if (e.type == SDL_FINGERDOWN) report("cranklet-selftest-tap", text::fill("finger %s %s", {text::format_number(e.tfinger.x), text::format_number(e.tfinger.y)}));
     if (e.type == SDL_MOUSEBUTTONDOWN) report("cranklet-selftest-click", text::fill("mouse %s %s", {text::format_int(e.button.x), text::format_int(e.button.y)}));
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_AC_BACK) report("cranklet-selftest-back", "back");
+    else if (e.type == SDL_KEYDOWN) report("cranklet-selftest-key", std::string("key ") + SDL_GetKeyName(e.key.keysym.sym));
   });
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();

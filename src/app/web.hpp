@@ -8,6 +8,10 @@
 
 namespace cranklet {
 
+// Before the window opens. Web: SDL listens for keys on the canvas only, so
+// typing into the page's own fields (the bridge's) reaches those fields.
+void prepare_page();
+
 // Web: mounts the browser's store over the per-user folder and calls `then`
 // once it is loaded, so no screen reads the folder before its files are back.
 void prepare_user_storage(std::function<void()> then);

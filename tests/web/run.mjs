@@ -103,6 +103,10 @@ async function main() {
     await page.mouse.click(box.x + 20, box.y + 20);
     check((await waitText("cranklet-selftest-click", "mouse")).startsWith("mouse"), "click reaches the app");
 
+    // Keys reach the game while the canvas has the focus.
+    await page.keyboard.press("Escape");
+    check((await waitText("cranklet-selftest-key", "key")) === "key Escape", "keys reach the app");
+
     // The browser's back action reaches the app and the page stays.
     await page.goBack();
     check((await waitText("cranklet-selftest-back", "back")) === "back", "back action reaches the app");
@@ -123,6 +127,11 @@ async function main() {
     check((await probe.textContent()) === "probe", "element text set");
     check((await probe.evaluate((e) => getComputedStyle(e).position)) === "fixed", "element style set");
     check((await probe.getAttribute("title")) === "probe", "element attribute set");
+    // Typing into a text field of ours reaches the field, key by key.
+    await page.locator("#cranklet-probe-input").pressSequentially("Мой уровень 1");
+    check((await waitText("cranklet-selftest-typed", "typed Мой уровень 1")) === "typed Мой уровень 1", "typing reaches a page field",
+      await page.locator("#cranklet-probe-input").inputValue());
+
     // The first tap opens the file picker; the player picks a level file.
     const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 30000 }), probe.click()]);
     check((await waitText("cranklet-probe", "clicked")) === "clicked click", "element event heard");
