@@ -123,6 +123,7 @@ async function main() {
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     const ready = await waitText("cranklet-selftest", "ready");
     check(ready.startsWith("ready pointer="), "bridge made, styled and guarded its element", ready);
+    await page.screenshot({ path: path.join(outDir, "bridge.png") });
     const probe = page.locator("#cranklet-probe");
     check((await probe.textContent()) === "probe", "element text set");
     check((await probe.evaluate((e) => getComputedStyle(e).position)) === "fixed", "element style set");
@@ -147,7 +148,6 @@ async function main() {
     check((await page.evaluate(() => navigator.clipboard.readText())) === "clip-text", "clipboard holds the text");
     check((await waitText("cranklet-selftest", "removed")) === "removed", "element removed");
     check((await page.locator("#cranklet-probe").count()) === 0, "element gone from the page");
-    await page.screenshot({ path: path.join(outDir, "bridge.png") });
 
     // HTTP through the browser's fetch, behind the desktop's client interface.
     await page.goto(`${base}?selftest=http`);
