@@ -423,7 +423,8 @@ void Run::_advance_run(double delta) {
   // 2. The funnel's verdict fades.
   if (_funnel_feedback_time > 0.0) {
     _funnel_feedback_time -= delta;
-    if (_funnel_feedback_time <= 0.0) {
+    // 0.45 s is 27 ticks; the summed deltas may leave a hair above zero.
+    if (_funnel_feedback_time <= 1e-9) {
       _funnel_feedback_time = 0.0;
       funnel_feedback.clear();
     }
