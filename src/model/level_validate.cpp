@@ -4,6 +4,7 @@
 // another type is never taken for a present one, and an id is only compared
 // once it is known to be a string.
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,6 +75,41 @@ struct CatalogueMemo {
   std::map<std::string, DefinitionRef> index;
   bool valid = false;
 };
+
+// A box around everything the overlap test may look at for a part: the
+// convex regions of a compound part, the outline of a part with its own
+// sprite, else the turned footprint. Two parts whose boxes are apart (or
+// only touch) have a separating axis, so the tolerant test could only say
+// they do not overlap; it is asked only of parts whose boxes meet, which
+// keeps a full field from costing a test of every pair.
+struct Bounds {
+  geometry::Vec2 lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  geometry::Vec2 hi{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+
+  void add(geometry::Vec2 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  bool apart(const Bounds& o) const { return hi.x <= o.lo.x || o.hi.x <= lo.x || hi.y <= o.lo.y || o.hi.y <= lo.y; }
+};
+
+Bounds overlap_bounds(const PartRecord& part) {
+  Bounds b;
+  if (PartOverlap::_has_compound_geometry(part.kind())) {
+    for (const Polygon& region : PartOverlap::_world_regions(part)) {
+      for (geometry::Vec2 p : region) b.add(p);
+    }
+    return b;
+  }
+  if (Catalog::asset(part)) {
+    for (geometry::Vec2 p : PartOverlap::_world_polygon(part)) b.add(p);
+    return b;
+  }
+  const geometry::Vec2 h = Catalog::footprint(part) * 0.5;
+  const Polygon box{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (geometry::Vec2 p : PartOverlap::_transformed(box, PartOverlap::_frame(part))) b.add(p);
+  return b;
+}
 
 CatalogueMemo& catalogue_memo() {
   static CatalogueMemo memo;
@@ -232,7 +268,11 @@ LevelResult run(const Json& doc, const PartsSource* given_parts, const std::vect
   // 15-34. Each part, in order.
   const Json* traveller = json::find(doc, "traveller_material");
   std::unordered_set<std::string> ids;
-  std::vector<std::size_t> solids;  // indices into out.parts
+  struct Solid {
+    std::size_t index;  // into out.parts
+    Bounds bounds;
+  };
+  std::vector<Solid> solids;
   out.parts.reserve(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Json& raw = parts[i];
@@ -390,12 +430,14 @@ LevelResult run(const Json& doc, const PartsSource* given_parts, const std::vect
     }
     // 33.
     if (Catalog::solid(*kind)) {
-      for (std::size_t earlier : solids) {
-        if (PartOverlap::intersects(record, out.parts[earlier])) {
-          return fail(fill("Детали «%s» и «%s» перекрываются.", {*id, out.parts[earlier].id()}));
+      const Bounds bounds = overlap_bounds(record);
+      for (const Solid& earlier : solids) {
+        if (bounds.apart(earlier.bounds)) continue;
+        if (PartOverlap::intersects(record, out.parts[earlier.index])) {
+          return fail(fill("Детали «%s» и «%s» перекрываются.", {*id, out.parts[earlier.index].id()}));
         }
       }
-      solids.push_back(out.parts.size());
+      solids.push_back({out.parts.size(), bounds});
     }
     // 34.
     ids.insert(*id);
