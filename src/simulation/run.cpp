@@ -28,12 +28,12 @@ struct PendingKind {
   std::string_view mechanism;
 };
 constexpr PendingKind PENDING_KINDS[] = {
-    {"spring", "пружины"},
+    {"spring", "пружина"},
     {"material_gate", "ворота материала"},
-    {"brake_net", "тормозные сетки"},
-    {"rope", "верёвки"},
-    {"candle", "свечи и верёвки"},
-    {"electric_candle", "свечи и верёвки"},
+    {"brake_net", "тормозная сетка"},
+    {"rope", "верёвки и свечи"},
+    {"candle", "верёвки и свечи"},
+    {"electric_candle", "верёвки и свечи"},
     {"ball_cradle", "подвесные детали"},
     {"balance_scale", "подвесные детали"},
     {"fan", "лодки и вентиляторы"},
@@ -41,7 +41,7 @@ constexpr PendingKind PENDING_KINDS[] = {
 };
 
 std::string refusal(std::string_view what) {
-  return "Запуск пока невозможен: в этой сборке не работают " + std::string(what) + ".";
+  return "Запуск пока невозможен: не готов механизм «" + std::string(what) + "».";
 }
 
 bool is_cargo_kind(std::string_view kind) { return kind == "ball" || kind == "cube" || kind == "star"; }
