@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.hpp"
@@ -10,8 +11,6 @@
 namespace cranklet {
 namespace json {
 namespace {
-
-struct TooDeep {};
 
 std::string reader_message(const std::string& what) {
   // nlohmann's text is "[json.exception.parse_error.101] parse error at line
@@ -173,39 +172,133 @@ std::string dump_with(const Json& v, bool sorted, bool pretty) {
   return std::move(w.out);
 }
 
+// Builds the document from the reader's events. The library's own builder
+// finds each key of an ordered object by a linear search, so one object of
+// many keys made parsing quadratic: a pasted code of 50,000 keys took
+// seconds. Here every open object keeps an index of its keys, duplicates
+// included (the last value wins, in the first one's place), and members are
+// appended in order.
+class Builder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  Json root;
+  bool too_deep = false;
+  bool failed = false;
+  std::size_t error_position = 0;
+  int error_id = 0;
+  std::string error_what;
+
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool v) { return put(Json(v)); }
+  bool number_integer(number_integer_t v) { return put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) { return put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) { return put(Json(v)); }
+  bool string(string_t& v) { return put(Json(std::move(v))); }
+  bool binary(binary_t&) { return put(Json(nullptr)); }
+
+  bool start_object(std::size_t) { return open(Json::object()); }
+  bool start_array(std::size_t) { return open(Json::array()); }
+  bool key(string_t& k) {
+    frames_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return true;
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    failed = true;
+    error_position = position;
+    error_id = ex.id;
+    error_what = ex.what();
+    return false;
+  }
+
+ private:
+  struct Frame {
+    Json* container;
+    std::string key;
+    std::unordered_map<std::string, std::size_t> index;  // objects only
+  };
+  std::vector<Frame> frames_;
+
+  // Places v in the open container and answers where it now lives.
+  Json* place(Json&& v) {
+    if (frames_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Frame& f = frames_.back();
+    if (f.container->is_array()) {
+      auto& arr = f.container->get_ref<Json::array_t&>();
+      arr.push_back(std::move(v));
+      return &arr.back();
+    }
+    // The ordered map is a vector of pairs underneath; appending to it
+    // directly skips its linear search for the key.
+    auto& members = static_cast<std::vector<Json::object_t::value_type>&>(f.container->get_ref<Json::object_t&>());
+    auto [it, fresh] = f.index.try_emplace(f.key, members.size());
+    if (!fresh) {
+      members[it->second].second = std::move(v);
+      return &members[it->second].second;
+    }
+    members.emplace_back(f.key, std::move(v));
+    return &members.back().second;
+  }
+
+  bool put(Json&& v) {
+    place(std::move(v));
+    return true;
+  }
+
+  bool open(Json&& container) {
+    if (frames_.size() >= static_cast<std::size_t>(MAX_DEPTH)) {
+      too_deep = true;
+      return false;
+    }
+    Json* at = place(std::move(container));
+    frames_.push_back(Frame{at, {}, {}});
+    return true;
+  }
+};
+
 }  // namespace
 
 ParseResult parse(std::string_view text, std::string_view prefix) {
   ParseResult r;
+  Builder b;
+  bool ok = false;
   try {
-    // d counts the containers around the event, so a container opening at
-    // d = MAX_DEPTH would be nested one deeper than the limit.
-    Json::parser_callback_t cb = [](int d, Json::parse_event_t event, Json&) {
-      const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-      if (d > MAX_DEPTH || (opens && d >= MAX_DEPTH)) throw TooDeep{};
-      return true;
-    };
-    r.value = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true);
+    ok = Json::sax_parse(text.begin(), text.end(), &b);
+  } catch (const std::exception& e) {
+    b.failed = true;
+    b.error_what = e.what();
+  }
+  if (ok && !b.failed && !b.too_deep) {
     r.ok = true;
-  } catch (const Json::parse_error& e) {
-    r.line = line_of(text, e.byte == 0 ? 0 : e.byte - 1);
-    r.error = text::fill("%s, строка %d: %s", {prefix, text::format_int(r.line), reader_message(e.what())});
-    r.value = Json();
-  } catch (const Json::out_of_range& e) {
-    // A number too large for a double ("1e400").
-    const std::string what = e.what();
-    r.line = line_of(text, overflow_position(text, what));
-    r.error = text::fill("%s, строка %d: %s", {prefix, text::format_int(r.line), untagged(what)});
-    r.value = Json();
-  } catch (const TooDeep&) {
+    r.value = std::move(b.root);
+    return r;
+  }
+  if (b.too_deep) {
     r.line = 1;
     r.error = text::fill("%s, строка %d: %s", {prefix, "1", "слишком глубокая вложенность"});
-    r.value = Json();
-  } catch (const std::exception& e) {
-    r.line = 1;
-    r.error = text::fill("%s, строка %d: %s", {prefix, "1", e.what()});
-    r.value = Json();
+    return r;
   }
+  const bool overflow = b.error_id == 406;
+  std::size_t at = overflow ? overflow_position(text, b.error_what) : (b.error_position == 0 ? 0 : b.error_position - 1);
+  r.line = line_of(text, at);
+  r.error = text::fill("%s, строка %d: %s",
+                       {prefix, text::format_int(r.line), overflow ? untagged(b.error_what) : reader_message(b.error_what)});
   return r;
 }
 

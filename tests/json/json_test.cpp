@@ -163,3 +163,20 @@ TEST(JsonAngles, HugeAndTinyAnglesStayInRange) {
   };
   for (auto c : exact) EXPECT_EQ(json::wrap_angle(c.in), c.out) << c.in;
 }
+
+TEST(JsonParse, ManyKeysKeepOrderAndDuplicatesKeepFirstPlace) {
+  // One object of many keys must read in linear time; with 200,000 keys a
+  // quadratic reader would not finish within the test's time-out.
+  std::string text = "{";
+  for (int i = 0; i < 200000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  auto r = json::parse(text);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.value.size(), 200000u);
+  EXPECT_EQ(r.value.begin().key(), "k0");
+  EXPECT_EQ(r.value["k199999"], 199999);
+
+  auto d = json::parse(R"({"a": 1, "b": {"x": [1, {"y": 2}]}, "a": 3})");
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(json::dump_compact(d.value), R"({"a":3,"b":{"x":[1,{"y":2}]}})");
+}
