@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/economy.hpp"
 #include "model/level_data.hpp"
 #include "model/level_fixture.hpp"
+#include "model/overlap.hpp"
 #include "model/packs.hpp"
 
 namespace cranklet {
@@ -565,6 +568,54 @@ TEST(LevelValidate, NeverChangesItsArgument) {
   const Json before = doc;
   ASSERT_TRUE(LevelData::validate(doc).ok);
   EXPECT_EQ(doc, before);
+}
+
+}  // namespace
+}  // namespace cranklet
+
+namespace cranklet {
+namespace {
+
+// Validation asks the overlap test only of parts whose bounds meet; its
+// verdict must be the test's own on every pair, whatever the kinds.
+TEST(LevelValidate, OverlapVerdictIsTheOverlapTestsOwn) {
+  const char* kinds[] = {"ramp", "gap_ramp", "curved_ramp", "obstacle", "boat", "cargo_dispenser",
+                         "balance_scale", "ball_cradle", "domino", "bumper", "seesaw", "bowling_ball", "timer"};
+  std::uint32_t state = 12345u;
+  auto next = [&](double lo, double hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * (state >> 8) / double(1u << 24);
+  };
+  auto alone = [](const Json& p) -> std::optional<PartRecord> {
+    Json doc = testing::minimal_level();
+    doc["height"] = 30;
+    doc["parts"][1]["y"] = 29;
+    doc["parts"].push_back(p);
+    LevelResult r = LevelData::validate(doc);
+    if (!r.ok) return std::nullopt;
+    return r.level.parts.back();
+  };
+  int overlapping = 0, apart = 0;
+  for (int i = 0; i < 300; ++i) {
+    const char* ka = kinds[i % std::size(kinds)];
+    const char* kb = kinds[(i / std::size(kinds) + i) % std::size(kinds)];
+    const double x = next(3, 7), y = next(8, 20);
+    Json a = testing::part("a", ka, x, y, next(-180, 180));
+    Json b = testing::part("b", kb, x + next(-2.5, 2.5), y + next(-2.5, 2.5), next(-180, 180));
+    auto ra = alone(a), rb = alone(b);
+    if (!ra || !rb) continue;  // outside the field
+    Json doc = testing::minimal_level();
+    doc["height"] = 30;
+    doc["parts"][1]["y"] = 29;
+    doc["parts"].push_back(a);
+    doc["parts"].push_back(b);
+    const bool expected = PartOverlap::intersects(*rb, *ra);
+    const LevelResult r = LevelData::validate(doc);
+    EXPECT_EQ(!r.ok, expected) << ka << " and " << kb << " at pair " << i << ": " << r.error;
+    (expected ? overlapping : apart) += 1;
+  }
+  EXPECT_GT(overlapping, 20);
+  EXPECT_GT(apart, 20);
 }
 
 }  // namespace
