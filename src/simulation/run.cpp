@@ -10,6 +10,8 @@
 #include "model/guide_rails.hpp"
 #include "model/obstacle_models.hpp"
 #include "model/surface_options.hpp"
+#include "simulation/field_walls.hpp"
+#include "simulation/shapes/material_gate_definition.hpp"
 
 namespace cranklet {
 
@@ -29,8 +31,6 @@ struct PendingKind {
 };
 constexpr PendingKind PENDING_KINDS[] = {
     {"spring", "пружина"},
-    {"material_gate", "ворота материала"},
-    {"brake_net", "тормозная сетка"},
     {"rope", "верёвки и свечи"},
     {"candle", "верёвки и свечи"},
     {"electric_candle", "верёвки и свечи"},
@@ -100,6 +100,9 @@ Run::Run(physics::World* world) {
     _own_world = std::make_unique<physics::World>();
     _world = _own_world.get();
   }
+  material_gates.attach(*_world);
+  nets.attach(*_world);
+  fractures.attach(*_world);
 }
 
 Run::~Run() {
@@ -137,31 +140,31 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
     for (const PendingKind& pending : PENDING_KINDS) {
       if (kind == pending.kind) return ValidationResult::failure(refusal(pending.mechanism));
     }
-    // Fragile materials break under a hard hit; without the fracture
-    // mechanism such a part would stay whole, so it is refused as well.
-    std::vector<std::string> materials;
-    if (Catalog::solid(kind)) materials.push_back(part_material(part));
-    if (kind == "start" || kind == CargoDispenser::KIND) {
-      materials.push_back(json::string_or(part.settings(), "material", json::string_or(level, "traveller_material", "wood")));
-    }
-    for (const std::string& m : materials) {
-      if (SurfaceOptions::fragility(m)) return ValidationResult::failure(refusal("бьющиеся материалы"));
-    }
   }
   if (starts != 1 || finishes != 1) {
     return ValidationResult::failure("Для запуска нужны ровно один старт и один финиш.");
   }
-  if (json::bool_or(level, "field_walls", false)) return ValidationResult::failure(refusal("стенки поля"));
   if (finish_on_rest) return ValidationResult::failure(refusal("остановка по покою"));
 
   _begun = true;
   // 1. The field's extent.
   _field_extent = Catalog::world_size(level);
-  // 2.-5. Run audio, field walls, material gates, nets and fractures join here.
+  // 2. The run's sound.
+  _audio = std::make_unique<RunAudio>(*_world);
   // 3. The circuit's devices reach the run's handler before the dispenser's queue.
   circuit.energized.connect([this](const std::string& id) { _device_energized(id); });
   _world->on_contact_entered([this](BodyId self, BodyId other) { _on_world_contact(self, other); });
   _world->on_sensor_entered([this](BodyId sensor, BodyId body) { _on_world_sensor(sensor, body); });
+  // 4. The walls round the field.
+  if (json::bool_or(level, "field_walls", false)) _built.push_back(FieldWalls::add_to(*_world, _field_extent));
+  // 5. The contact mechanisms report to the run.
+  material_gates.converted.connect([this](const std::string& cargo, const std::string& gate, const std::string& m) {
+    _material_converted(cargo, gate, m);
+  });
+  nets.slowed.connect([this](const std::string& cargo, const std::string& net) { _remember_driver(cargo, net); });
+  fractures.fractured.connect([this](const std::string& id, const std::string& striker) {
+    _remove_fractured(id, striker);
+  });
 
   // 6. Every part in array order.
   std::vector<std::string> order;
@@ -182,6 +185,14 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
       _opening = Funnel::mouth(part);
     } else if (kind == "gate") {
       _add_sensor(part);
+    } else if (kind == MaterialGateDefinition::KIND) {
+      const MaterialGateSimulation::Gate& gate = material_gates.add_gate(part);
+      _built.push_back(gate.frame);
+      _built.push_back(gate.grille);
+      _body_counts.set(id, 2);
+    } else if (kind == BrakeNet::ID) {
+      nets.register_net(part, physics::Transform{Catalog::position(part), Catalog::angle_radians(part)},
+                        Catalog::footprint(part).x);
     }
   }
   // 7. Ropes join here.
@@ -194,7 +205,8 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
   cargo_dispenser.setup(&entries, connections, &circuit);
   // 10. Every loose body's starting point, for the funnel check.
   for (const auto& [id, body] : loose_bodies) _previous_loose.set(id, _world->position(body));
-  // 11. Nets are primed here.
+  // 11. The nets learn where every loose body starts.
+  nets.prime(loose_bodies);
   running = true;
   return ValidationResult::success(Json::object());
 }
@@ -221,7 +233,7 @@ void Run::_register(BodyId body, const std::string& id, std::optional<ShapeDesc>
     _world->set_continuous(body, true);
   }
   bodies.set(id, body);
-  // Fractures register the body here.
+  fractures.register_body(id, body);
 }
 
 BodyId Run::_add_body(const PartRecord& part) {
@@ -266,7 +278,9 @@ BodyId Run::_add_body(const PartRecord& part) {
     forms.set(id, form);
     loose_bodies.set(id, body);
     if (form == "star" && !authored_shape) _update_spikes(body, form, factor);
-    // Material gates register the cargo here.
+    if (json::find(part.data, "material")) fractures.set_material(id, material);
+    material_gates.register_cargo(id, body, material,
+                                  authored_shape ? std::vector<ShapeDesc>{*authored_shape} : _form_shapes(form, factor));
     return body;
   }
 
@@ -294,12 +308,14 @@ BodyId Run::_add_body(const PartRecord& part) {
     _register(body, id, authored_shape ? authored_shape : std::optional<ShapeDesc>(ShapeDesc::rectangle(footprint)));
   }
 
+  if (json::find(part.data, "material")) fractures.set_material(id, material);
   if (kind == "domino" || kind == "weight") {
     loose_bodies.set(id, body);
-    // Material gates register the loose part here.
+    material_gates.register_cargo(id, body, material,
+                                  {authored_shape ? *authored_shape : ShapeDesc::rectangle(footprint)});
   }
   if (kind == "seesaw" || kind == "axe") {
-    // Material gates register the machine body here.
+    material_gates.register_machine_body(body);
     const Vec2 pivot = Catalog::body_position(part) + Catalog::axle_offset(part).rotated(Catalog::angle_radians(part));
     const BodyId anchor = _make_body("", BodyType::Static, pivot, 0.0);
     std::optional<physics::AngleLimits> limits;
@@ -353,7 +369,20 @@ void Run::_build_traveller(const PartRecord& start, const Json& level) {
   forms.set(TRAVELLER, form);
   loose_bodies.set(TRAVELLER, body);
   _update_spikes(body, form, 1.0);
-  // Fractures and material gates learn the traveller's material here.
+  fractures.set_material(std::string(TRAVELLER), traveller_material);
+  material_gates.register_cargo(std::string(TRAVELLER), body, traveller_material, _form_shapes(form, 1.0));
+}
+
+std::vector<ShapeDesc> Run::_form_shapes(std::string_view kind, double factor) {
+  std::vector<ShapeDesc> shapes{_form_shape(kind, factor)};
+  if (kind == "star") {
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * std::numbers::pi / 4.0;
+      const Vec2 c{std::cos(a) * SPIKE_DISTANCE * factor, std::sin(a) * SPIKE_DISTANCE * factor};
+      shapes.push_back(ShapeDesc::circle(SPIKE_RADIUS * factor, c));
+    }
+  }
+  return shapes;
 }
 
 ShapeDesc Run::_form_shape(std::string_view kind, double factor) {
@@ -380,9 +409,19 @@ void Run::_update_spikes(BodyId body, std::string_view kind, double factor) {
 
 std::string Run::cargo_material(std::string_view id) const {
   if (id == TRAVELLER) return traveller_material;
-  // Material gates answer first once they exist.
   const PartRecord* entry = entries.find(id);
-  return entry ? json::string_or(entry->data, "material", "wood") : std::string("wood");
+  return material_gates.material_for(id, entry ? json::string_or(entry->data, "material", "wood") : std::string("wood"));
+}
+
+std::string Run::_sound_material(BodyId body) const {
+  const std::string& id = _world->part_id(body);
+  if (id == TRAVELLER) return traveller_material;
+  const PartRecord* entry = id.empty() ? nullptr : entries.find(id);
+  if (!entry) return "stone";  // the field walls
+  if (entry->kind() == MaterialGateDefinition::KIND) {
+    return (_world->layer(body) & layer_bit(LAYER_GATE_GRILLE)) ? "rubber" : "metal";
+  }
+  return material_gates.material_for(id, part_material(*entry));
 }
 
 // ---- Ticking ----
@@ -397,10 +436,7 @@ void Run::tick(double delta) {
   if (testing && was_running) test_tick.emit(delta);
 }
 
-bool Run::_broken(std::string_view) const {
-  // Fractures answer here once they exist.
-  return false;
-}
+bool Run::_broken(std::string_view id) const { return fractures.broken.contains(id); }
 
 bool Run::_unavailable(std::string_view id) const { return received.contains(id) || _broken(id); }
 
@@ -437,8 +473,16 @@ void Run::_advance_run(double delta) {
     }
     return;
   }
-  // 4.-8. Material gates, run audio, brake nets and fractures advance here,
-  // each with the unavailable set (received and broken bodies).
+  // 4.-8. The contact mechanisms, with the received and broken bodies.
+  OrderedSet unavailable;
+  for (const auto& [id, yes] : received) unavailable.set(id, true);
+  for (const auto& [id, yes] : fractures.broken) unavailable.set(id, true);
+  material_gates.advance(unavailable);
+  if (_audio) {
+    _audio->advance(bodies, forms, unavailable, [this](BodyId body) { return _sound_material(body); }, delta);
+  }
+  nets.advance(loose_bodies, unavailable, delta);
+  fractures.advance(delta);
   // 9. The funnel.
   _check_mouth();
   if (_goal_reached) return;
@@ -462,7 +506,7 @@ void Run::_advance_run(double delta) {
     }
   }
   const bool pending_release = cargo_dispenser.has_pending_release();
-  if (!finisher && captures.empty() && !pending_release) {
+  if (!finisher && captures.empty() && fractures.effects.empty() && !pending_release) {
     _finish(false, "Все оставшиеся предметы покинули поле.");
   } else if (_time_reached() && captures.empty() && !pending_release) {
     _finish(false, format2("За %lld секунд финиш принял %lld предметов.", static_cast<long long>(time_limit),
@@ -520,7 +564,7 @@ void Run::_capture(const std::string& id, BodyId body, Vec2 hit, double radius) 
   const long long needed = json::int_or(_funnel->settings(), "count", 1);
   if (static_cast<long long>(received.size()) >= needed) {
     _goal_reached = true;
-    // The run audio is halted here.
+    if (_audio) _audio->halt();
   }
   goal_progress.emit(static_cast<int>(received.size()), static_cast<int>(needed));
 }
@@ -574,7 +618,7 @@ void Run::_contact(BodyId other, const std::string& id) {
     const Vec2 local = _world->transform(other).apply_inverse(_world->position(*self));
     const Vec2 half = Catalog::footprint(*other_entry) / 2.0;
     if (local.y < -half.y + 1.0 && std::abs(local.x) <= half.x) {
-      circuit.press(other_id);  // the switch sound plays here when it returns true
+      if (circuit.press(other_id) && _audio) _audio->play_switch();
     }
   }
   if (active.contains(id)) _engage(other_id);
@@ -624,6 +668,7 @@ void Run::_apply_form(const std::string& id, const std::string& gate_id, const s
   _world->add_shape(*body, _form_shape(to, factor), "Collider");
   _set_form_collision(*body, to);
   _update_spikes(*body, to, factor);
+  material_gates.set_shapes(id, _form_shapes(to, factor));
   forms.set(id, to);
   if (id == TRAVELLER) form = to;
   _remember_driver(id, gate_id);
@@ -653,15 +698,37 @@ void Run::_kick(const std::string& spring_id, const std::string& id) {
     _world->apply_central_impulse(*target, impulse);
   });
   _remember_driver(id, spring_id);
+  if (_audio) _audio->play_spring(power);
   const Vec2 local = (_world->position(*body) - Catalog::position(*spring)).rotated(-angle);
   spring_fired.emit(spring_id, local.x);
 }
 
 void Run::_device_energized(const std::string& device_id) {
   _rest_elapsed = 0.0;
-  // Fans start their sound and electric candles light here once those
-  // mechanisms exist; the dispenser queues itself through its own listener.
-  (void)device_id;
+  const PartRecord* device = entries.find(device_id);
+  if (device && device->kind() == "fan" && _audio) _audio->start_fan(json::number_or(device->settings(), "rpm", 0.0));
+  // Electric candles light here once that mechanism exists; the dispenser
+  // queues itself through its own listener.
+}
+
+void Run::_material_converted(const std::string& cargo, const std::string& gate, const std::string& material) {
+  _rest_elapsed = 0.0;
+  if (cargo == TRAVELLER) traveller_material = material;
+  fractures.set_material(cargo, material);
+  _remember_driver(cargo, gate);
+}
+
+void Run::_remove_fractured(const std::string& id, const std::string& striker) {
+  _rest_elapsed = 0.0;
+  if (entries.contains(striker) && active.contains(id)) _credit(striker);
+  if (active.contains(striker) && entries.contains(id)) _credit(id);
+  for (BodyId body : _built) {
+    if (!_world->valid(body) || _world->part_id(body) != id) continue;
+    _world->set_layer(body, 0);
+    _world->set_mask(body, 0);
+    // Ropes release the body here.
+    if (_world->type(body) == BodyType::Rigid) _world->set_frozen(body, true);
+  }
 }
 
 // ---- Crediting ----
@@ -703,7 +770,7 @@ int Run::score() const {
 void Run::_finish(bool success, const std::string& message) {
   if (!running) return;
   running = false;
-  // The run audio is halted here.
+  if (_audio) _audio->halt();
   const int points = success ? score() : 0;
   resolved.emit(success, points, message);
 }

@@ -12,8 +12,7 @@
 // events and deferred calls are handled inside that step). To stop, set
 // running false and drop the run: every body it built leaves the world.
 //
-// Mechanisms of later kinds (material gates, brake nets, fractures, field
-// walls, run audio, ropes, rigged parts, boats and fans, rest detection)
+// Mechanisms of later kinds (ropes, rigged parts, boats and fans, rest detection)
 // join at the marked places of begin and of the tick; until they exist,
 // begin refuses a layout that holds one of them, with a message naming it.
 #include <cstdint>
@@ -28,10 +27,14 @@
 #include "model/level_data.hpp"
 #include "model/part_record.hpp"
 #include "physics/world.hpp"
+#include "simulation/brake_net.hpp"
 #include "simulation/cargo_dispenser.hpp"
 #include "simulation/electrical.hpp"
+#include "simulation/fractures.hpp"
 #include "simulation/funnel.hpp"
+#include "simulation/material_gate_simulation.hpp"
 #include "simulation/ordered.hpp"
+#include "simulation/run_audio.hpp"
 #include "simulation/signal.hpp"
 
 namespace cranklet {
@@ -124,9 +127,12 @@ class Run {
   OrderedMap<physics::BodyId> loose_bodies;
   OrderedSet received;
   OrderedMap<CaptureRecord> captures;
+  MaterialGateSimulation material_gates;
   Electrical circuit;
   OrderedMap<double> candle_ignitions;
   CargoDispenser cargo_dispenser;
+  BrakeNet nets;
+  Fractures fractures;
   OrderedMap<physics::BodyId> spawned_cargo;
   std::string form = "ball";
   std::string traveller_material = "wood";
@@ -153,12 +159,18 @@ class Run {
   OrderedMap<geometry::Vec2> _previous_loose;
   geometry::Vec2 _field_extent{480.0, 768.0};
   double _rest_elapsed = 0.0;
+  // The run's sound, made by begin.
+  std::unique_ptr<RunAudio> _audio;
 
   // ---- Handlers ----
   void _contact(physics::BodyId other, const std::string& id);
   void _entered(physics::BodyId body, const std::string& part_id);
   void _device_energized(const std::string& device_id);
   void _remember_driver(const std::string& target, const std::string& source);
+  void _material_converted(const std::string& cargo, const std::string& gate, const std::string& material);
+  void _remove_fractured(const std::string& id, const std::string& striker);
+  // The material a body sounds like.
+  std::string _sound_material(physics::BodyId body) const;
   void _finish(bool success, const std::string& message);
 
  private:
@@ -174,6 +186,8 @@ class Run {
   void _register(physics::BodyId body, const std::string& id, std::optional<physics::ShapeDesc> shape);
   void _add_sensor(const PartRecord& part);
   void _add_spiral_stop(const PartRecord& part, physics::BodyId rail);
+  // A cargo form's collision shapes, spikes included (what the material gates measure).
+  static std::vector<physics::ShapeDesc> _form_shapes(std::string_view kind, double factor);
   void _apply_form(const std::string& id, const std::string& gate_id, const std::string& to);
   void _kick(const std::string& spring_id, const std::string& id);
   bool _broken(std::string_view id) const;

@@ -182,8 +182,6 @@ TEST(RunWorld, KindsOfLaterMechanismsAreRefusedWithAMessage) {
   const Case cases[] = {
       {"spring", "Запуск пока невозможен: не готов механизм «пружина»."},
       {"fan", "Запуск пока невозможен: не готов механизм «лодки и вентиляторы»."},
-      {"material_gate", "Запуск пока невозможен: не готов механизм «ворота материала»."},
-      {"brake_net", "Запуск пока невозможен: не готов механизм «тормозная сетка»."},
       {"balance_scale", "Запуск пока невозможен: не готов механизм «подвесные детали»."},
       {"candle", "Запуск пока невозможен: не готов механизм «верёвки и свечи»."},
   };
@@ -193,19 +191,6 @@ TEST(RunWorld, KindsOfLaterMechanismsAreRefusedWithAMessage) {
     EXPECT_FALSE(r.ok) << c.kind;
     EXPECT_EQ(r.error, c.message);
     EXPECT_EQ(run.world().body_count(), 0u);
-  }
-  {
-    PartRecord glass = place("ramp", "ramp", 5, 8);
-    glass.data["material"] = "glass";
-    cranklet::Run run;
-    EXPECT_EQ(run.begin(with_start_finish({glass})).error,
-              "Запуск пока невозможен: не готов механизм «бьющиеся материалы».");
-  }
-  {
-    LevelDocument doc = with_start_finish({});
-    doc.data["field_walls"] = true;
-    cranklet::Run run;
-    EXPECT_EQ(run.begin(doc).error, "Запуск пока невозможен: не готов механизм «стенки поля».");
   }
   {
     cranklet::Run run;
