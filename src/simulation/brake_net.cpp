@@ -37,7 +37,7 @@ void BrakeNet::register_net(const PartRecord& part, const physics::Transform& fr
 void BrakeNet::prime(const OrderedMap<physics::BodyId>& loose_bodies) {
   if (_nets.empty()) return;
   for (const auto& [id, body] : loose_bodies) {
-    if (_world.valid(body)) _previous.set(id, _world.position(body));
+    if (_world->valid(body)) _previous.set(id, _world->position(body));
   }
 }
 
@@ -62,15 +62,15 @@ void BrakeNet::advance(const OrderedMap<physics::BodyId>& loose_bodies, const Or
   if (_nets.empty()) return;
   for (auto& [id, net] : _nets) net.compression = std::max(0.0, net.compression - RELAX_SPEED * delta);
   for (const auto& [id, body] : loose_bodies) {
-    if (!_world.valid(body)) continue;
-    const physics::Vec2 after = _world.position(body);
+    if (!_world->valid(body)) continue;
+    const physics::Vec2 after = _world->position(body);
     const physics::Vec2* stored = _previous.find(id);
     const physics::Vec2 before = stored ? *stored : after;
     _previous.set(id, after);
-    if (received.contains(id) || _world.frozen(body)) continue;
+    if (received.contains(id) || _world->frozen(body)) continue;
     if ((after - before).length() <= kMovedEpsilon) continue;
-    const physics::Vec2 velocity = _world.linear_velocity(body);
-    const double mass = _world.mass(body);
+    const physics::Vec2 velocity = _world->linear_velocity(body);
+    const double mass = _world->mass(body);
     const double weight = mass > 0.0 ? std::min(1.0, std::sqrt(1.8 / mass)) : 1.0;
     physics::Vec2 v = velocity;
     bool changed = false;
@@ -82,7 +82,7 @@ void BrakeNet::advance(const OrderedMap<physics::BodyId>& loose_bodies, const Or
       net.compression = std::max(net.compression, std::clamp(speed * mass * 0.018, 5.0, 23.0));
       slowed.emit(id, net_id);
     }
-    if (changed) _world.apply_central_impulse(body, (v - velocity) * mass);
+    if (changed) _world->apply_central_impulse(body, (v - velocity) * mass);
   }
 }
 

@@ -36,7 +36,10 @@ class BrakeNet {
   // (cargo id, net id) each time a net slows a body.
   Signal<const std::string&, const std::string&> slowed;
 
-  explicit BrakeNet(physics::World& world) : _world(world) {}
+  BrakeNet() = default;
+  explicit BrakeNet(physics::World& world) : _world(&world) {}
+  // The world the mechanism builds in and reads; set before any other call.
+  void attach(physics::World& world) { _world = &world; }
 
   // A net at `frame` (the part's position and angle) of footprint width `width`.
   void register_net(const PartRecord& part, const physics::Transform& frame, double width);
@@ -56,7 +59,7 @@ class BrakeNet {
   OrderedMap<physics::Vec2> _previous;
 
  private:
-  physics::World& _world;
+  physics::World* _world = nullptr;
   bool _crossed(const Net& net, physics::Vec2 before, physics::Vec2 after) const;
 };
 

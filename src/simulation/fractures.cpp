@@ -15,7 +15,7 @@ constexpr double kSpeedRounding = 1e-3;  // units/s
 }  // namespace
 
 void Fractures::register_body(const std::string& id, BodyId body) {
-  if (_world.valid(body) && _world.type(body) == physics::BodyType::Rigid) _moving.set(id, body);
+  if (_world->valid(body) && _world->type(body) == physics::BodyType::Rigid) _moving.set(id, body);
 }
 
 void Fractures::set_material(const std::string& id, std::string_view material) {
@@ -28,8 +28,8 @@ void Fractures::set_material(const std::string& id, std::string_view material) {
 }
 
 Vec2 Fractures::_point_velocity(BodyId body, Vec2 velocity, Vec2 point) const {
-  const Vec2 r = point - _world.world_center_of_mass(body);
-  const double w = _world.angular_velocity(body);
+  const Vec2 r = point - _world->world_center_of_mass(body);
+  const double w = _world->angular_velocity(body);
   return velocity + Vec2{-r.y * w, r.x * w};
 }
 
@@ -51,27 +51,27 @@ void Fractures::advance(double delta) {
   // not change the walk.
   const std::vector<std::pair<std::string, BodyId>> moving(_moving.begin(), _moving.end());
   for (const auto& [id, body] : moving) {
-    if (!_world.valid(body) || broken.contains(id)) continue;
-    if (_world.frozen(body) || _world.sleeping(body) || _world.layer(body) == 0) continue;
+    if (!_world->valid(body) || broken.contains(id)) continue;
+    if (_world->frozen(body) || _world->sleeping(body) || _world->layer(body) == 0) continue;
     if (const Vec2* previous = _incoming.find(id)) {
       if (_check_contacts(id, body, *previous)) continue;
     }
-    const Vec2 gravity = _world.gravity_of(body);
-    const Vec2 prediction = _world.linear_velocity(body) + gravity * delta;
+    const Vec2 gravity = _world->gravity_of(body);
+    const Vec2 prediction = _world->linear_velocity(body) + gravity * delta;
     if (prediction.length() < sweep) {
       next.set(id, prediction);
       continue;
     }
-    const physics::MotionHit hit = _world.motion_test(body, prediction * delta);
+    const physics::MotionHit hit = _world->motion_test(body, prediction * delta);
     if (hit.hit && _resolve_impact(id, body, hit.collider, hit.point, hit.normal, prediction, false)) continue;
     if (broken.contains(id)) continue;
-    next.set(id, _world.linear_velocity(body) + gravity * delta);
+    next.set(id, _world->linear_velocity(body) + gravity * delta);
   }
   _incoming = std::move(next);
 }
 
 bool Fractures::_check_contacts(const std::string& id, BodyId body, Vec2 prediction) {
-  for (const physics::ContactReport& contact : _world.contacts(body)) {
+  for (const physics::ContactReport& contact : _world->contacts(body)) {
     const std::size_t before = broken.size();
     const bool self = _resolve_impact(id, body, contact.other, contact.point, contact.normal, prediction, true);
     if (self) return true;
@@ -82,16 +82,16 @@ bool Fractures::_check_contacts(const std::string& id, BodyId body, Vec2 predict
 
 bool Fractures::_resolve_impact(const std::string& id, BodyId body, BodyId collider, Vec2 point, Vec2 normal,
                                 Vec2 velocity, bool from_contact) {
-  if (!collider || !_world.valid(collider) || _world.layer(collider) == 0) return false;
-  const std::string other = _world.part_id(collider);
+  if (!collider || !_world->valid(collider) || _world->layer(collider) == 0) return false;
+  const std::string other = _world->part_id(collider);
   if (other == id) return false;
   const Fragile* mine = _fragile.find(id);
   const Fragile* theirs = other.empty() ? nullptr : _fragile.find(other);
   if (!mine && !theirs) return false;
 
   Vec2 other_velocity;
-  if (_world.type(collider) == physics::BodyType::Rigid && !_world.frozen(collider)) {
-    Vec2 linear = _world.linear_velocity(collider);
+  if (_world->type(collider) == physics::BodyType::Rigid && !_world->frozen(collider)) {
+    Vec2 linear = _world->linear_velocity(collider);
     if (from_contact && !other.empty()) {
       if (const Vec2* predicted = _incoming.find(other)) linear = *predicted;
     }
@@ -110,10 +110,10 @@ bool Fractures::_resolve_impact(const std::string& id, BodyId body, BodyId colli
   const std::string other_material = theirs ? theirs->material : std::string();
   if (self_breaks) _break_at(id, point, normal, other_velocity, own_material, other);
   if (other_breaks) _break_at(other, point, -normal, own_velocity, other_material, id);
-  if (other_breaks && !self_breaks && _world.valid(body)) {
+  if (other_breaks && !self_breaks && _world->valid(body)) {
     const double incoming = velocity.dot(normal);
     const Vec2 along = velocity - normal * incoming;
-    _world.set_linear_velocity(body, along + normal * (incoming + impact * other_absorption));
+    _world->set_linear_velocity(body, along + normal * (incoming + impact * other_absorption));
   }
   return self_breaks;
 }

@@ -33,7 +33,10 @@ class Fractures {
   // (broken part id, striker id; "" for a striker without a part).
   Signal<const std::string&, const std::string&> fractured;
 
-  explicit Fractures(physics::World& world) : _world(world) {}
+  Fractures() = default;
+  explicit Fractures(physics::World& world) : _world(&world) {}
+  // The world the mechanism builds in and reads; set before any other call.
+  void attach(physics::World& world) { _world = &world; }
 
   // Rigid bodies are watched for impacts; static ones only break when struck.
   void register_body(const std::string& id, physics::BodyId body);
@@ -51,7 +54,7 @@ class Fractures {
   OrderedMap<physics::Vec2> _incoming;
 
  private:
-  physics::World& _world;
+  physics::World* _world = nullptr;
 
   bool _check_contacts(const std::string& id, physics::BodyId body, physics::Vec2 prediction);
   // Returns whether the moving body broke.

@@ -65,22 +65,22 @@ const MaterialGateSimulation::Gate& MaterialGateSimulation::add_gate(const PartR
   frame_def.part_index = 0;
   frame_def.layer = physics::layer_bit(1);
   frame_def.mask = 0;
-  gate.frame = _world.create_body(frame_def);
-  _world.set_surface(gate.frame, surface_of("metal"));
+  gate.frame = _world->create_body(frame_def);
+  _world->set_surface(gate.frame, surface_of("metal"));
   const double bar = size.y / 2.0 - opening;
   if (bar > 0.0) {
     const double centre = opening + bar / 2.0;
-    _world.add_shape(gate.frame, physics::ShapeDesc::rectangle({size.x, bar}, {0.0, -centre}));
-    _world.add_shape(gate.frame, physics::ShapeDesc::rectangle({size.x, bar}, {0.0, centre}));
+    _world->add_shape(gate.frame, physics::ShapeDesc::rectangle({size.x, bar}, {0.0, -centre}));
+    _world->add_shape(gate.frame, physics::ShapeDesc::rectangle({size.x, bar}, {0.0, centre}));
   }
 
   physics::BodyDef grille_def = frame_def;
   grille_def.part_index = 1;
   grille_def.layer = physics::layer_bit(MACHINE_LAYER);
   grille_def.mask = 0;
-  gate.grille = _world.create_body(grille_def);
-  _world.set_surface(gate.grille, surface_of("rubber"));
-  _world.add_shape(gate.grille,
+  gate.grille = _world->create_body(grille_def);
+  _world->set_surface(gate.grille, surface_of("rubber"));
+  _world->add_shape(gate.grille,
                    physics::ShapeDesc::rectangle({size.x * 10.0 / 64.0, 2.0 * opening + 2.0}));
 
   const std::string id = gate.id;
@@ -94,13 +94,13 @@ const MaterialGateSimulation::Gate& MaterialGateSimulation::add_gate(const PartR
 void MaterialGateSimulation::register_cargo(const std::string& id, physics::BodyId body,
                                             const std::string& material,
                                             std::vector<physics::ShapeDesc> shapes) {
-  _world.set_mask(body, _world.mask(body) & ~physics::layer_bit(MACHINE_LAYER));
+  _world->set_mask(body, _world->mask(body) & ~physics::layer_bit(MACHINE_LAYER));
   Cargo cargo;
   cargo.body = body;
-  cargo.previous = _world.transform(body);
+  cargo.previous = _world->transform(body);
   cargo.material = material;
   const double density = density_of(material);
-  cargo.mass_per_density = density > 0.0 ? _world.mass(body) / density : _world.mass(body);
+  cargo.mass_per_density = density > 0.0 ? _world->mass(body) / density : _world->mass(body);
   cargo.shapes = std::move(shapes);
   _cargo.set(id, std::move(cargo));
 }
@@ -118,10 +118,10 @@ void MaterialGateSimulation::register_machine_body(physics::BodyId body) {
 }
 
 void MaterialGateSimulation::_give_grille_collision(physics::BodyId body) {
-  if (!_world.valid(body)) return;
-  _world.set_mask(body, _world.mask(body) | physics::layer_bit(MACHINE_LAYER));
+  if (!_world->valid(body)) return;
+  _world->set_mask(body, _world->mask(body) | physics::layer_bit(MACHINE_LAYER));
   // Swept against the grille too, so a fast lever cannot tunnel through it.
-  _world.set_continuous(body, true);
+  _world->set_continuous(body, true);
 }
 
 std::string MaterialGateSimulation::material_for(std::string_view id, std::string_view fallback) const {
@@ -137,12 +137,12 @@ void MaterialGateSimulation::advance(const OrderedSet& received) {
   for (const std::string& id : _cargo.keys()) {
     Cargo* cargo = _cargo.find(id);
     if (!cargo) continue;
-    if (!_world.valid(cargo->body)) {
+    if (!_world->valid(cargo->body)) {
       gone.push_back(id);
       continue;
     }
     if (received.contains(id)) continue;
-    const Transform pose = _world.transform(cargo->body);
+    const Transform pose = _world->transform(cargo->body);
     struct Hit {
       double fraction;
       std::string gate;
@@ -240,20 +240,20 @@ void MaterialGateSimulation::_convert(const std::string& id, Cargo& cargo, const
   // A target outside the material table converts nothing.
   if (density <= 0.0) return;
   const physics::BodyId body = cargo.body;
-  const double old_mass = _world.mass(body);
-  const double old_inertia = _world.inertia(body);
+  const double old_mass = _world->mass(body);
+  const double old_inertia = _world->inertia(body);
   const double mass = cargo.mass_per_density * density;
-  _world.set_mass(body, mass);
+  _world->set_mass(body, mass);
   // Inertia must follow the mass: one that was set explicitly stays put
   // otherwise, and a heavier body would spin like the old one. (Within the
   // engine's float rounding the layer has already rescaled it.)
   if (old_mass > 0.0 && old_inertia > 0.0) {
     const double expected = old_inertia * mass / old_mass;
-    if (std::abs(_world.inertia(body) - expected) > 1e-4 * expected) {
-      _world.set_inertia(body, expected);
+    if (std::abs(_world->inertia(body) - expected) > 1e-4 * expected) {
+      _world->set_inertia(body, expected);
     }
   }
-  _world.set_surface(body, surface_of(gate.target));
+  _world->set_surface(body, surface_of(gate.target));
   cargo.material = gate.target;
   const std::string cargo_id = id;
   const std::string gate_id = gate.id;

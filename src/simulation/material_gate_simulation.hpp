@@ -42,7 +42,10 @@ class MaterialGateSimulation {
   // (cargo id, gate id, material) when a body takes a gate's material.
   Signal<const std::string&, const std::string&, const std::string&> converted;
 
-  explicit MaterialGateSimulation(physics::World& world) : _world(world) {}
+  MaterialGateSimulation() = default;
+  explicit MaterialGateSimulation(physics::World& world) : _world(&world) {}
+  // The world the mechanism builds in and reads; set before any other call.
+  void attach(physics::World& world) { _world = &world; }
 
   // Builds the gate's frame and grille in the world; returns the gate.
   const Gate& add_gate(const PartRecord& part);
@@ -66,7 +69,7 @@ class MaterialGateSimulation {
   std::vector<physics::BodyId> _pending_machines;
 
  private:
-  physics::World& _world;
+  physics::World* _world = nullptr;
   OrderedMap<Gate> _gates;
 
   void _give_grille_collision(physics::BodyId body);
