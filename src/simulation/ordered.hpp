@@ -30,6 +30,16 @@ class OrderedMap {
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : &items_[it->second].second;
   }
+  // The same look-up with a guess at the key's position (tables filled in
+  // step with another table): no search when the guess is right.
+  V* find_at(std::string_view key, std::size_t hint) {
+    if (hint < items_.size() && items_[hint].first == key) return &items_[hint].second;
+    return find(key);
+  }
+  const V* find_at(std::string_view key, std::size_t hint) const {
+    if (hint < items_.size() && items_[hint].first == key) return &items_[hint].second;
+    return find(key);
+  }
   // Sets the value; a new key goes last, an existing one keeps its place.
   V& set(std::string_view key, V value) {
     if (V* v = find(key)) {

@@ -277,6 +277,7 @@ BodyId Run::_add_body(const PartRecord& part) {
     _register(body, id, authored_shape ? authored_shape : std::optional<ShapeDesc>(_form_shape(form, factor)));
     forms.set(id, form);
     loose_bodies.set(id, body);
+    _loose_info.set(id, LooseInfo{footprint.x / 2.0, factor, is_cargo_kind(kind)});
     if (form == "star" && !authored_shape) _update_spikes(body, form, factor);
     if (json::find(part.data, "material")) fractures.set_material(id, material);
     material_gates.register_cargo(id, body, material,
@@ -311,6 +312,7 @@ BodyId Run::_add_body(const PartRecord& part) {
   if (json::find(part.data, "material")) fractures.set_material(id, material);
   if (kind == "domino" || kind == "weight") {
     loose_bodies.set(id, body);
+    _loose_info.set(id, LooseInfo{footprint.x / 2.0, 1.0, false});
     material_gates.register_cargo(id, body, material,
                                   {authored_shape ? *authored_shape : ShapeDesc::rectangle(footprint)});
   }
@@ -368,6 +370,7 @@ void Run::_build_traveller(const PartRecord& start, const Json& level) {
   traveller = body;
   forms.set(TRAVELLER, form);
   loose_bodies.set(TRAVELLER, body);
+  _loose_info.set(TRAVELLER, LooseInfo{BALL_RADIUS, 1.0, true});
   _update_spikes(body, form, 1.0);
   fractures.set_material(std::string(TRAVELLER), traveller_material);
   material_gates.register_cargo(std::string(TRAVELLER), body, traveller_material, _form_shapes(form, 1.0));
@@ -516,26 +519,43 @@ void Run::_advance_run(double delta) {
 
 void Run::_check_mouth() {
   if (!_funnel) return;
+  // The previous positions and the loose facts are filled in step with
+  // loose_bodies, so the walk reads them by position, not by search. Funnel
+  // space is the inverse of the funnel's basis, with its turn worked out
+  // once for the whole walk.
+  const double c = std::cos(-_funnel_space.angle), s = std::sin(-_funnel_space.angle);
+  const auto to_funnel = [&](Vec2 world) {
+    const Vec2 d = world - _funnel_space.origin;
+    return Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+  };
+  std::size_t index = 0;
   for (const auto& [id, body] : loose_bodies) {
+    const std::size_t at = index++;
     if (_unavailable(id)) continue;
     const Vec2 now = _world->position(body);
-    const Vec2* previous = _previous_loose.find(id);
+    Vec2* previous = _previous_loose.find_at(id, at);
     const Vec2 before = previous ? *previous : now;
-    _previous_loose.set(id, now);
+    if (previous) {
+      *previous = now;
+    } else {
+      _previous_loose.set(id, now);
+    }
+    const Vec2 from = to_funnel(before);
+    const Vec2 to = to_funnel(now);
+    if (!(from.y < _opening.y) || !(to.y >= _opening.y)) continue;  // no downward crossing of the lip
 
     const std::string* shape = forms.find(id);
     const bool star = shape && *shape == "star";
-    const PartRecord* entry = entries.find(id);
+    const LooseInfo* info = _loose_info.find_at(id, at);
     double radius = BALL_RADIUS;
     if (id == TRAVELLER) {
       radius = star ? STAR_MOUTH_RADIUS : BALL_RADIUS;
-    } else if (entry) {
-      radius = star ? STAR_MOUTH_RADIUS * Catalog::cargo_scale(*entry) : Catalog::footprint(*entry).x / 2.0;
+    } else if (info) {
+      radius = star ? STAR_MOUTH_RADIUS * info->cargo_scale : info->half_width;
     }
-    const auto hit = Funnel::crossing(_funnel_space.apply_inverse(before), _funnel_space.apply_inverse(now),
-                                      _opening, radius);
+    const auto hit = Funnel::crossing(from, to, _opening, radius);
     if (!hit) continue;
-    const bool cargo = id == TRAVELLER || (entry && is_cargo_kind(entry->kind()));
+    const bool cargo = info && info->cargo;
     const bool valid = cargo && Funnel::accepts(*_funnel, shape ? *shape : "", cargo_material(id));
     funnel_feedback = valid ? "accepted" : "rejected";
     _funnel_feedback_time = FEEDBACK_SECONDS;

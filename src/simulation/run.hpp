@@ -204,6 +204,14 @@ class Run {
   OrderedMap<int> _body_counts;  // n of the next body key per part id
   std::vector<physics::BodyId> _built;  // every body this run added, in order
   std::map<std::uint32_t, std::string> _sensors;  // sensor body -> its part id
+  // What the funnel check needs of each loose body, fixed at its building so
+  // that the per-tick walk does no catalog look-ups.
+  struct LooseInfo {
+    double half_width = 0.0;   // half the footprint width
+    double cargo_scale = 1.0;  // 1 for the traveller
+    bool cargo = false;        // the traveller, a ball, cube or star part
+  };
+  OrderedMap<LooseInfo> _loose_info;
   bool _begun = false;
 };
 
