@@ -4,6 +4,7 @@
 //   cranklet-level dump FILE          the cleaned level as canonical text
 //   cranklet-level view FILE          the player's view of the level
 //   cranklet-level run FILE [...]     runs the level headless to its end
+//   cranklet-level verify DIR [...]   proves every packaged level of DIR solvable
 //
 // Exit status: 0 when every file passed, 1 when any failed, 2 on a usage
 // error. Every file goes through the same gate as in the game: it is read
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "level/run_command.hpp"
+#include "level/verify_command.hpp"
 #include "model/level_data.hpp"
 #include "platform/files.hpp"
 
@@ -77,6 +79,7 @@ int usage() {
   std::cerr << "usage:\n";
   for (const Command& c : kCommands) std::cerr << "  cranklet-level " << c.name << ' ' << c.arguments << '\n';
   std::cerr << "  cranklet-level " << cranklet::level_tool::RUN_USAGE << '\n';
+  std::cerr << "  cranklet-level " << cranklet::level_tool::VERIFY_USAGE << '\n';
   return kUsage;
 }
 
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
   const std::string_view name = argv[1];
   const std::vector<std::string> paths(argv + 2, argv + argc);
   if (name == "run") return cranklet::level_tool::run_command(paths, read_level);
+  if (name == "verify") return cranklet::level_tool::verify_command(paths, read_level);
   for (const Command& c : kCommands) {
     if (c.name != name) continue;
     if (paths.empty() || (!c.many && paths.size() != 1)) return usage();
