@@ -1,0 +1,129 @@
+// Run snapshots: restoring into fresh runs, carrying a picture over onto an
+// edited layout, parts deleted while paused, dispensed cargo.
+#include <gtest/gtest.h>
+
+#include "run_fixture.hpp"
+#include "simulation/run_state.hpp"
+
+namespace cranklet::test {
+namespace {
+
+constexpr double CELL = Catalog::CELL;
+
+OrderedMap<PartRecord> entries_of(const LevelDocument& doc) {
+  OrderedMap<PartRecord> out;
+  for (const PartRecord& part : doc.parts) out.set(part.id(), part);
+  return out;
+}
+
+// A run built from `doc` with `snapshot` written into it, running again.
+std::unique_ptr<cranklet::Run> restored(const LevelDocument& doc, const RunSnapshot& snapshot,
+                                        const OrderedMap<PartRecord>& previous) {
+  auto run = std::make_unique<cranklet::Run>();
+  EXPECT_TRUE(run->begin(doc).ok);
+  run->running = false;
+  RunState::restore(*run, snapshot, previous);
+  run->running = true;
+  return run;
+}
+
+TEST(RunState, SameSnapshotGivesBitIdenticalRunsAndReproducesTheSource) {
+  const LevelDocument levels[] = {LevelData::demo(), LevelData::relay()};
+  for (const LevelDocument& doc : levels) {
+    cranklet::Run live;
+    ASSERT_TRUE(live.begin(doc).ok);
+    for (int i = 0; i < 150; ++i) live.tick();
+    const RunSnapshot snapshot = RunState::capture(live);
+    const auto previous = entries_of(doc);
+    auto a = restored(doc, snapshot, previous);
+    auto b = restored(doc, snapshot, previous);
+    // At once: every pose, velocity and record of the source.
+    EXPECT_EQ(a->state_hash(), live.state_hash());
+    EXPECT_EQ(a->score(), live.score());
+    for (int i = 0; i < 400; ++i) {
+      a->tick();
+      b->tick();
+    }
+    EXPECT_EQ(a->state_hash(), b->state_hash());
+    EXPECT_EQ(a->running, b->running);
+    EXPECT_EQ(a->elapsed, b->elapsed);
+  }
+}
+
+// A ball resting on a shelf straight above the funnel's mouth.
+LevelDocument shelf_above_funnel(double ball_y = 7.0) {
+  std::vector<PartRecord> parts{place("start", "start", 2, 1.5), place("shelf", "ramp", 2, 3),
+                                place("high", "ramp", 7.5, 8), place("b", "ball", 7.5, ball_y),
+                                place("finish", "finish", 7.5, 14.5)};
+  return validated(layout(parts));
+}
+
+TEST(RunState, PartMovedWhilePausedStandsAtItsNewPlaceWithoutACrossing) {
+  const LevelDocument before = shelf_above_funnel();
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(before).ok);
+  for (int i = 0; i < 60; ++i) live.tick();
+  const RunSnapshot snapshot = RunState::capture(live);
+  const physics::BodyState then = live.world().state(*live.bodies.find("b"));
+
+  // Moved from above the mouth to inside the funnel, below its lip.
+  LevelDocument after = before;
+  after.part("b")->data["y"] = 14.5;
+  auto run = restored(after, snapshot, entries_of(before));
+  const physics::BodyId body = *run->bodies.find("b");
+  const physics::BodyState now = run->world().state(body);
+  EXPECT_NEAR(now.position.x, 7.5 * CELL, 1e-3);  // the engine keeps floats
+  EXPECT_NEAR(now.position.y, 14.5 * CELL, 1e-3);
+  EXPECT_EQ(now.linear_velocity, then.linear_velocity);
+  EXPECT_FALSE(now.sleeping);
+  EXPECT_EQ(*run->_previous_loose.find("b"), now.position);
+  run->tick();
+  EXPECT_FALSE(run->received.contains("b"));
+
+  // The control: the same picture on the unchanged layout keeps the ball
+  // where it rested.
+  auto same = restored(before, snapshot, entries_of(before));
+  EXPECT_EQ(same->world().state(*same->bodies.find("b")).position, then.position);
+}
+
+TEST(RunState, DispensedCargoAndDeletedPartsCarryOver) {
+  PartRecord sw = place("switch", "pressure_switch", 2, 3);
+  PartRecord disp = place("disp", "cargo_dispenser", 7, 3);
+  disp.data["settings"]["form"] = "cube";
+  const LevelDocument doc = validated(layout(
+      {place("start", "start", 2, 1.5), sw, disp, place("finish", "finish", 7.5, 14.5)},
+      Json::array({wire("switch", "disp")})));
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  for (int i = 0; i < 90; ++i) live.tick();
+  const std::string cargo = "@cargo_dispenser:disp";
+  ASSERT_TRUE(live.spawned_cargo.contains(cargo));
+  ASSERT_TRUE(live.used.contains("switch"));
+  const RunSnapshot snapshot = RunState::capture(live);
+
+  // Unchanged layout: the cargo is rebuilt under its own key and pose.
+  auto same = restored(doc, snapshot, entries_of(doc));
+  ASSERT_TRUE(same->spawned_cargo.contains(cargo));
+  EXPECT_EQ(same->world().state(*same->bodies.find(cargo)).position,
+            live.world().state(*live.bodies.find(cargo)).position);
+  EXPECT_EQ(*same->forms.find(cargo), "cube");
+  EXPECT_EQ(same->state_hash(), live.state_hash());
+
+  // The switch deleted while paused: no table names it any more.
+  LevelDocument edited = doc;
+  edited.parts.erase(edited.parts.begin() + 1);
+  edited.data["connections"] = Json::array();
+  auto run = restored(validated(edited), snapshot, entries_of(doc));
+  EXPECT_FALSE(run->used.contains("switch"));
+  EXPECT_TRUE(run->used.contains("disp"));
+  for (const auto& [target, sources] : run->_drivers) EXPECT_FALSE(sources.contains("switch")) << target;
+  for (const auto& [device, origins] : run->circuit._origins) {
+    for (const std::string& origin : origins) EXPECT_NE(origin, "switch") << device;
+  }
+  EXPECT_FALSE(run->circuit._pressed.contains("switch"));
+  EXPECT_EQ(run->score(), Catalog::points(*run->entries.find("disp")));
+  for (int i = 0; i < 60; ++i) run->tick();
+}
+
+}  // namespace
+}  // namespace cranklet::test
