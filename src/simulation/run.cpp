@@ -23,27 +23,6 @@ using physics::layer_bit;
 
 namespace {
 
-// Kinds whose mechanism is not part of this run yet, with the mechanism's
-// Russian name for the refusal.
-struct PendingKind {
-  std::string_view kind;
-  std::string_view mechanism;
-};
-constexpr PendingKind PENDING_KINDS[] = {
-    {"spring", "пружина"},
-    {"rope", "верёвки и свечи"},
-    {"candle", "верёвки и свечи"},
-    {"electric_candle", "верёвки и свечи"},
-    {"ball_cradle", "подвесные детали"},
-    {"balance_scale", "подвесные детали"},
-    {"fan", "лодки и вентиляторы"},
-    {"boat", "лодки и вентиляторы"},
-};
-
-std::string refusal(std::string_view what) {
-  return "Запуск пока невозможен: не готов механизм «" + std::string(what) + "».";
-}
-
 bool is_cargo_kind(std::string_view kind) { return kind == "ball" || kind == "cube" || kind == "star"; }
 
 double material_density(std::string_view material) {
@@ -103,6 +82,15 @@ Run::Run(physics::World* world) {
   material_gates.attach(*_world);
   nets.attach(*_world);
   fractures.attach(*_world);
+  // The rigging's bodies are the run's own: named by their part key and
+  // taken out with the rest.
+  rigging.bind(*_world, [this](const physics::BodyDef& def) {
+    physics::BodyDef named = def;
+    if (!def.part_id.empty()) named.part_index = _body_counts.at(def.part_id)++;
+    const BodyId body = _world->create_body(named);
+    _built.push_back(body);
+    return body;
+  });
 }
 
 Run::~Run() {
@@ -137,14 +125,10 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
     const std::string kind = part.kind();
     if (kind == "start") ++starts;
     if (kind == "finish") ++finishes;
-    for (const PendingKind& pending : PENDING_KINDS) {
-      if (kind == pending.kind) return ValidationResult::failure(refusal(pending.mechanism));
-    }
   }
   if (starts != 1 || finishes != 1) {
     return ValidationResult::failure("Для запуска нужны ровно один старт и один финиш.");
   }
-  if (finish_on_rest) return ValidationResult::failure(refusal("остановка по покою"));
 
   _begun = true;
   // 1. The field's extent.
@@ -185,6 +169,9 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
       _opening = Funnel::mouth(part);
     } else if (kind == "gate") {
       _add_sensor(part);
+    } else if (kind == "spring") {
+      _add_sensor(part);
+      rigging.add_spring(part);
     } else if (kind == MaterialGateDefinition::KIND) {
       const MaterialGateSimulation::Gate& gate = material_gates.add_gate(part);
       _built.push_back(gate.frame);
@@ -195,7 +182,8 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
                         Catalog::footprint(part).x);
     }
   }
-  // 7. Ropes join here.
+  // 7. The ropes, once every end body exists.
+  rigging.setup_ropes(entries, bodies);
   // 8. The traveller is what the chain starts from.
   active.set(TRAVELLER, true);
   // 9. The circuit, then the dispenser (boats and fans join after them).
@@ -203,6 +191,9 @@ ValidationResult Run::begin(const Json& level, std::vector<PartRecord> parts) {
   const Json connections = wires && wires->is_array() ? *wires : Json::array();
   circuit.setup(&entries, connections);
   cargo_dispenser.setup(&entries, connections, &circuit);
+  waterway.setup(
+      *_world, entries, bodies, [this](const std::string& target, const std::string& source) { _remember_driver(target, source); },
+      [this](std::string_view device) { return circuit.is_powered(device); });
   // 10. Every loose body's starting point, for the funnel check.
   for (const auto& [id, body] : loose_bodies) _previous_loose.set(id, _world->position(body));
   // 11. The nets learn where every loose body starts.
@@ -304,6 +295,24 @@ BodyId Run::_add_body(const PartRecord& part) {
   } else if (kind == CargoDispenser::KIND) {
     _register(body, id, std::nullopt);
     for (const Polygon& piece : CargoDispenser::housing_shapes()) _world->add_shape(body, ShapeDesc::polygon(piece));
+  } else if (kind == RiggingDefinition::CRADLE) {
+    _register(body, id, std::nullopt);
+    RiggingSimulation::add_cradle(*_world, body, footprint);
+  } else if (kind == RiggingDefinition::BALANCE) {
+    _register(body, id, std::nullopt);
+    for (const BodyId cup : rigging.add_balance(part, body, footprint)) {
+      if (cup) _world->set_surface(cup, surface_of(material, coating));
+    }
+  } else if (kind == "boat") {
+    if (authored_shape) {
+      _register(body, id, authored_shape);
+    } else {
+      _register(body, id, std::nullopt);
+      const double s = Catalog::visual_scale(part);
+      for (const Polygon& piece : Waterway::hull_shapes({s, s})) _world->add_shape(body, ShapeDesc::polygon(piece));
+    }
+  } else if (kind == "spring") {
+    _register(body, id, authored_shape ? authored_shape : std::optional<ShapeDesc>(ShapeDesc::rectangle({footprint.x, 12.0})));
   } else {
     // Ramps, bumpers, switches, timers, dominoes, weights, seesaws, axes.
     _register(body, id, authored_shape ? authored_shape : std::optional<ShapeDesc>(ShapeDesc::rectangle(footprint)));
@@ -316,6 +325,18 @@ BodyId Run::_add_body(const PartRecord& part) {
     material_gates.register_cargo(id, body, material,
                                   {authored_shape ? *authored_shape : ShapeDesc::rectangle(footprint)});
   }
+  if (kind == "boat") {
+    loose_bodies.set(id, body);
+    _loose_info.set(id, LooseInfo{footprint.x / 2.0, 1.0, false});
+    std::vector<ShapeDesc> hull;
+    if (authored_shape) {
+      hull.push_back(*authored_shape);
+    } else {
+      const double s = Catalog::visual_scale(part);
+      for (const Polygon& piece : Waterway::hull_shapes({s, s})) hull.push_back(ShapeDesc::polygon(piece));
+    }
+    material_gates.register_cargo(id, body, material, hull);
+  }
   if (kind == "seesaw" || kind == "axe") {
     material_gates.register_machine_body(body);
     const Vec2 pivot = Catalog::body_position(part) + Catalog::axle_offset(part).rotated(Catalog::angle_radians(part));
@@ -327,6 +348,7 @@ BodyId Run::_add_body(const PartRecord& part) {
       // A lever: on its own layer as well, so that spring caps push it.
       _world->set_layer(body, layer_bit(LAYER_DEFAULT) | layer_bit(LAYER_SEESAW));
       _world->set_mask(body, _world->mask(body) | layer_bit(LAYER_SPRING_CAP));
+      rigging.add_lever(body);
     }
     _world->add_pin(anchor, body, pivot, limits);
   }
@@ -424,6 +446,7 @@ std::string Run::_sound_material(BodyId body) const {
   if (entry->kind() == MaterialGateDefinition::KIND) {
     return (_world->layer(body) & layer_bit(LAYER_GATE_GRILLE)) ? "rubber" : "metal";
   }
+  if (!rigging.spring_of_cap(body).empty()) return "metal";
   return material_gates.material_for(id, part_material(*entry));
 }
 
@@ -493,11 +516,17 @@ void Run::_advance_run(double delta) {
   elapsed += delta;
   circuit.advance(delta);
   _release_dispenser_cargo();
-  // 13.-14. Boats and fans, rigged parts and ropes advance here.
+  // 13.-14. Boats and fans, then rigged parts and ropes.
+  waterway.advance(loose_bodies, forms, unavailable);
+  rigging.advance(delta, [this](const std::string& target, const std::string& source) { _remember_driver(target, source); });
   // 15. The field grown by a margin on every side.
   const Vec2 low{-FIELD_MARGIN, -FIELD_MARGIN};
   const Vec2 high = _field_extent + Vec2{FIELD_MARGIN, FIELD_MARGIN};
-  // 16. A run that ends by rest is refused by begin until rest detection exists.
+  // 16. A run that ends by rest ends by nothing else.
+  if (finish_on_rest) {
+    _check_rest(delta, low, high, unavailable);
+    return;
+  }
   // 17. Field exit and time limit.
   bool finisher = false;
   for (const auto& [id, body] : loose_bodies) {
@@ -571,7 +600,7 @@ void Run::_capture(const std::string& id, BodyId body, Vec2 hit, double radius) 
   _world->set_frozen(body, true);
   _world->set_layer(body, 0);
   _world->set_mask(body, 0);
-  // Ropes release the body here.
+  rigging.release(body);
   CaptureRecord record;
   record.at = Vec2{hit.x, hit.y - 0.5 * radius};
   record.angle = _world->angle(body) - _funnel_space.angle;
@@ -616,6 +645,7 @@ void Run::_release_dispenser_cargo() {
 // ---- Events ----
 
 void Run::_on_world_contact(BodyId self, BodyId other) {
+  if (running) rigging.lever_contact(self, other);
   const std::string& id = _world->part_id(self);
   if (id.empty() || !bodies.contains(id)) return;
   _contact(other, id);
@@ -727,8 +757,35 @@ void Run::_device_energized(const std::string& device_id) {
   _rest_elapsed = 0.0;
   const PartRecord* device = entries.find(device_id);
   if (device && device->kind() == "fan" && _audio) _audio->start_fan(json::number_or(device->settings(), "rpm", 0.0));
-  // Electric candles light here once that mechanism exists; the dispenser
-  // queues itself through its own listener.
+  if (device && device->kind() == Catalog::ELECTRIC_CANDLE) {
+    candle_ignitions.set(device_id, elapsed);
+    rigging.ignite_candle(*device);
+  }
+  // The dispenser queues itself through its own listener.
+}
+
+void Run::_check_rest(double delta, Vec2 low, Vec2 high, const OrderedSet& unavailable) {
+  RestScene scene;
+  scene.world = _world;
+  scene.entries = &entries;
+  scene.forms = &forms;
+  scene.bodies = &bodies;
+  scene.ropes = &rigging.ropes;
+  scene.children = &_built;
+  scene.unavailable = [&unavailable](std::string_view id) { return unavailable.contains(id); };
+  scene.can_still_press = [this](std::string_view id) { return circuit.can_still_press(id); };
+  scene.can_still_power = [this](std::string_view kind) { return circuit.can_still_power(kind); };
+  scene.is_powered = [this](std::string_view id) { return circuit.is_powered(id); };
+  scene.bounds_min = low;
+  scene.bounds_max = high;
+  scene.work_pending = !captures.empty() || !fractures.effects.empty() || !_pending_forms.empty() ||
+                       _pending_springs > 0 || circuit.has_pending_signal() || cargo_dispenser.has_pending_release() ||
+                       rigging.has_pending_release();
+  scene.elapsed = elapsed;
+  scene.received = static_cast<int>(received.size());
+  scene.required = _funnel ? static_cast<int>(json::int_or(_funnel->settings(), "count", 1)) : 1;
+  const RestVerdict verdict = _rest.check(scene, delta, _rest_elapsed);
+  if (verdict.ended) _finish(false, verdict.message);
 }
 
 void Run::_material_converted(const std::string& cargo, const std::string& gate, const std::string& material) {
@@ -746,8 +803,10 @@ void Run::_remove_fractured(const std::string& id, const std::string& striker) {
     if (!_world->valid(body) || _world->part_id(body) != id) continue;
     _world->set_layer(body, 0);
     _world->set_mask(body, 0);
-    // Ropes release the body here.
-    if (_world->type(body) == BodyType::Rigid) _world->set_frozen(body, true);
+    if (_world->type(body) == BodyType::Rigid) {
+      _world->set_frozen(body, true);
+      rigging.release(body);
+    }
   }
 }
 

@@ -12,9 +12,10 @@
 // events and deferred calls are handled inside that step). To stop, set
 // running false and drop the run: every body it built leaves the world.
 //
-// Mechanisms of later kinds (ropes, rigged parts, boats and fans, rest detection)
-// join at the marked places of begin and of the tick; until they exist,
-// begin refuses a layout that holds one of them, with a message naming it.
+// The run owns every mechanism (circuit, dispensers, material gates, brake
+// nets, fractures, field walls, audio, ropes, rigged parts, boats and fans,
+// rest detection) and calls each at its step of begin and of the tick, so
+// every kind of the catalog runs.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,8 +35,11 @@
 #include "simulation/funnel.hpp"
 #include "simulation/material_gate_simulation.hpp"
 #include "simulation/ordered.hpp"
+#include "simulation/rest_detection.hpp"
+#include "simulation/rigging_simulation.hpp"
 #include "simulation/run_audio.hpp"
 #include "simulation/signal.hpp"
+#include "simulation/waterway.hpp"
 
 namespace cranklet {
 
@@ -133,6 +137,10 @@ class Run {
   CargoDispenser cargo_dispenser;
   BrakeNet nets;
   Fractures fractures;
+  RiggingSimulation rigging;
+  // The very table of the rigging's rope solver.
+  OrderedMap<RopeState>& ropes = rigging.ropes;
+  Waterway waterway;
   OrderedMap<physics::BodyId> spawned_cargo;
   std::string form = "ball";
   std::string traveller_material = "wood";
@@ -159,6 +167,8 @@ class Run {
   OrderedMap<geometry::Vec2> _previous_loose;
   geometry::Vec2 _field_extent{480.0, 768.0};
   double _rest_elapsed = 0.0;
+  // The rest check, with the pose at which each body was last seen moving.
+  RestDetection _rest;
   // The run's sound, made by begin.
   std::unique_ptr<RunAudio> _audio;
 
@@ -178,6 +188,7 @@ class Run {
   void _check_mouth();
   void _capture(const std::string& id, physics::BodyId body, geometry::Vec2 hit, double radius);
   void _release_dispenser_cargo();
+  void _check_rest(double delta, geometry::Vec2 low, geometry::Vec2 high, const OrderedSet& unavailable);
   void _engage(const std::string& id);
   void _credit(const std::string& id);
   void _build_traveller(const PartRecord& start, const Json& level);

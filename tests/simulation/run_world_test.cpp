@@ -174,29 +174,17 @@ TEST(RunWorld, LayoutWithoutOneStartAndOneFinishIsRefused) {
   }
 }
 
-TEST(RunWorld, KindsOfLaterMechanismsAreRefusedWithAMessage) {
-  struct Case {
-    const char* kind;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"spring", "Запуск пока невозможен: не готов механизм «пружина»."},
-      {"fan", "Запуск пока невозможен: не готов механизм «лодки и вентиляторы»."},
-      {"balance_scale", "Запуск пока невозможен: не готов механизм «подвесные детали»."},
-      {"candle", "Запуск пока невозможен: не готов механизм «верёвки и свечи»."},
-  };
-  for (const Case& c : cases) {
-    cranklet::Run run;
-    ValidationResult r = run.begin(with_start_finish({place("x", c.kind, 5, 8)}));
-    EXPECT_FALSE(r.ok) << c.kind;
-    EXPECT_EQ(r.error, c.message);
-    EXPECT_EQ(run.world().body_count(), 0u);
-  }
-  {
-    cranklet::Run run;
-    run.finish_on_rest = true;
-    EXPECT_EQ(run.begin(with_start_finish({})).error,
-              "Запуск пока невозможен: не готов механизм «остановка по покою».");
+TEST(RunWorld, EveryKindOfTheCatalogBeginsAndTicks) {
+  for (const PartKindSpec& spec : Catalog::parts()) {
+    if (spec.kind == "start" || spec.kind == "finish") continue;
+    for (const bool on_rest : {false, true}) {
+      SCOPED_TRACE(spec.kind + (on_rest ? " (ends on rest)" : ""));
+      cranklet::Run run;
+      run.finish_on_rest = on_rest;
+      ValidationResult r = run.begin(with_start_finish({place("x", spec.kind, 5, 8)}));
+      ASSERT_TRUE(r.ok) << r.error;
+      for (int i = 0; i < 30; ++i) run.tick();
+    }
   }
 }
 
