@@ -75,7 +75,8 @@ Json record(const std::string& id, const char* type, const std::string& catalog_
 }
 
 // 160 parts: the start, the finish, one lamp and 157 switches and timers in
-// a grid; every switch wired to a timer and every timer to the lamp, which
+// a grid; every switch wired to a timer (the last one to the lamp) and every
+// timer to the lamp, which
 // is the most wires 160 parts can carry (each wire leaves its own switch or
 // timer). With `fixed_every` > 0 every such part is a fixed part of the
 // level and the others are the player's.
@@ -104,7 +105,7 @@ Json worst_case(int fixed_every) {
                            (sw ? "sprite_switch_" : "sprite_timer_") + std::to_string(sprite), 0.8 + 1.15 * column,
                            3 + 1.3 * row, scope));
     if (sw) {
-      if (i + 1 < 157) wires.push_back(Json{{"from", id}, {"to", "timer_" + std::to_string(i + 1)}});
+      wires.push_back(Json{{"from", id}, {"to", i + 1 < 157 ? "timer_" + std::to_string(i + 1) : "lamp"}});
     } else {
       wires.push_back(Json{{"from", id}, {"to", "lamp"}});
     }

@@ -236,7 +236,7 @@ LevelResult run(const Json& doc, const PartsSource* given_parts, const std::vect
   if (const Json* raw = json::find(doc, "enabled_packs")) {
     if (!raw->is_array()) return fail("Ожидался список доступных паков.");
     std::set<std::string> known, seen;
-    for (const Json& pack : d["packs"]) known.insert(pack["id"].get<std::string>());
+    for (const Json& pack : d["packs"]) known.insert(json::string_or(pack, "id", ""));
     for (const Json& id : *raw) {
       auto text = string_of(&id);
       if (!text || !known.count(*text) || !seen.insert(*text).second) {

@@ -114,11 +114,11 @@ TEST(LevelText, ParseRefusals) {
   // Over-long text is refused before any JSON is read.
   const std::string huge(LevelData::MAX_TEXT + 1, ' ');
   EXPECT_EQ(LevelData::parse(huge).error, "Текст уровня слишком большой.");
-  // Nine megabytes of two-byte letters are fewer characters than the limit.
-  std::string cyrillic = "\"";
+  // Nine megabytes of two-byte letters are fewer characters than the limit,
+  // so they reach the JSON reader (which refuses them at once).
+  std::string cyrillic;
   for (std::size_t i = 0; i < LevelData::MAX_TEXT / 2 + 8; ++i) cyrillic += "ж";
-  cyrillic += "\"";
-  EXPECT_EQ(LevelData::parse(cyrillic).error, "Нужен формат cranklet.level.");
+  EXPECT_EQ(LevelData::parse(cyrillic).error.rfind("JSON, строка 1: ", 0), 0u);
 }
 
 TEST(LevelView, ForPlayerKeepsTheLevelsOwnParts) {

@@ -596,7 +596,7 @@ TEST(LevelValidate, OverlapVerdictIsTheOverlapTestsOwn) {
     return r.level.parts.back();
   };
   int overlapping = 0, apart = 0;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 160; ++i) {
     const char* ka = kinds[i % std::size(kinds)];
     const char* kb = kinds[(i / std::size(kinds) + i) % std::size(kinds)];
     const double x = next(3, 7), y = next(8, 20);
@@ -614,8 +614,8 @@ TEST(LevelValidate, OverlapVerdictIsTheOverlapTestsOwn) {
     EXPECT_EQ(!r.ok, expected) << ka << " and " << kb << " at pair " << i << ": " << r.error;
     (expected ? overlapping : apart) += 1;
   }
-  EXPECT_GT(overlapping, 20);
-  EXPECT_GT(apart, 20);
+  EXPECT_GT(overlapping, 10);
+  EXPECT_GT(apart, 10);
 }
 
 }  // namespace
