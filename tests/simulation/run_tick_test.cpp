@@ -375,6 +375,35 @@ TEST(RunDispenser, ReleaseJustBeforeTheLimitRaisesIt) {
   EXPECT_EQ(out.message, "За 12 секунд финиш принял 0 предметов.");
 }
 
+TEST(RunDispenser, PendingReleaseKeepsARunWhoseBodiesAllLeftTheField) {
+  // The traveller drops straight out of the field; a timer counts down to
+  // the dispenser meanwhile, so the run waits for the release and then for
+  // the released cargo.
+  PartRecord sw = place("switch", "pressure_switch", 8, 2);
+  PartRecord timer = place("timer", "timer", 8, 4);
+  timer.data["settings"]["delay"] = 2;
+  PartRecord disp = place("disp", "cargo_dispenser", 5, 3);
+  std::vector<PartRecord> parts{place("start", "start", 2, 14), sw, timer, disp, place("finish", "finish", 8, 14.5)};
+  cranklet::Run run;
+  ASSERT_TRUE(run.begin(validated(layout(parts, Json::array({wire("switch", "timer"), wire("timer", "disp")})))).ok);
+  ASSERT_TRUE(run.circuit.press("switch"));
+  int tick = 0, released_at = 0, traveller_out_at = 0;
+  Outcome out;
+  run.resolved.connect([&](bool s, int score, const std::string& m) { out = {true, s, score, m, tick, 0}; });
+  while (!out.resolved && tick < 1000) {
+    ++tick;
+    run.tick();
+    if (!traveller_out_at && run.world().position(run.traveller).y > 768 + 60) traveller_out_at = tick;
+    if (!released_at && run.spawned_cargo.size() == 1) released_at = tick;
+  }
+  ASSERT_TRUE(out.resolved);
+  EXPECT_EQ(out.message, "Все оставшиеся предметы покинули поле.");
+  ASSERT_GT(traveller_out_at, 0);
+  EXPECT_LT(traveller_out_at, 60);
+  EXPECT_EQ(released_at, 120);  // the timer's two seconds
+  EXPECT_GT(out.ticks, released_at + 10);  // the released cargo fell out in its turn
+}
+
 TEST(RunDispenser, UnwiredSwitchIsNeverPressed) {
   PartRecord sw = place("switch", "pressure_switch", 2, 3);
   std::vector<PartRecord> parts{place("start", "start", 2, 1.5), sw, place("finish", "finish", 7.5, 14.5)};
