@@ -300,6 +300,8 @@ BodyId Run::_add_body(const PartRecord& part) {
     RiggingSimulation::add_cradle(*_world, body, footprint);
   } else if (kind == RiggingDefinition::BALANCE) {
     _register(body, id, std::nullopt);
+    // The beam is a machine: material-gate grilles stop it.
+    material_gates.register_machine_body(body);
     for (const BodyId cup : rigging.add_balance(part, body, footprint)) {
       if (cup) _world->set_surface(cup, surface_of(material, coating));
     }

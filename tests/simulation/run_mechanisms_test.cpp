@@ -6,7 +6,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
+#include "model/catalog.hpp"
 #include "model/level_data.hpp"
 #include "platform/audio_recording.hpp"
 #include "simulation/run.hpp"
@@ -132,6 +134,25 @@ TEST(RunMechanisms, FieldWallsKeepTheTravellerInTheField) {
   const physics::Vec2 p = run.world().position(run.traveller);
   EXPECT_GT(p.y, 700);
   EXPECT_LT(p.y, 768);
+}
+
+TEST(RunMechanisms, GrillesStopMachinesAndLetLooseBodiesThrough) {
+  LevelDocument level = LevelData::blank();
+  for (auto [id, kind, x, y] : {std::tuple{"beam", "balance_scale", 5.0, 5.0}, {"lever", "seesaw", 5.0, 9.0},
+                                 {"axe", "axe", 2.0, 9.0}, {"domino", "domino", 8.0, 9.0},
+                                 {"ball", "ball", 8.0, 5.0}, {"gate", "material_gate", 2.0, 5.0}}) {
+    level.parts.push_back(Catalog::entry(id, kind, {x, y}));
+  }
+  cranklet::Run run;
+  ASSERT_TRUE(run.begin(level).ok);
+  const std::uint32_t grille = physics::layer_bit(MaterialGateSimulation::MACHINE_LAYER);
+  for (const char* machine : {"beam", "lever", "axe"}) {
+    EXPECT_NE(run.world().mask(*run.bodies.find(machine)) & grille, 0u) << machine;
+  }
+  for (const char* loose : {"domino", "ball", "@traveller"}) {
+    EXPECT_EQ(run.world().mask(*run.bodies.find(loose)) & grille, 0u) << loose;
+    EXPECT_EQ(run.material_gates.material_for(loose, "?"), "wood") << loose;
+  }
 }
 
 TEST(RunMechanisms, NoSoundStartsAfterTheGoal) {
