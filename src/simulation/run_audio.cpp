@@ -250,7 +250,8 @@ void RunAudio::_sound_rolling(const OrderedMap<double>& speeds, double delta) {
       name.erase(std::remove(name.begin(), name.end(), '@'), name.end());
       roll.voice = std::make_unique<audio::AudioPlayer>(_sink, name);
       roll.voice->set_stream(kRollFile);
-      roll.voice->set_loop(audio::Loop::off);
+      // The packaged roll loops by itself; a file that does not is restarted below.
+      roll.voice->set_loop(audio::Loop::as_sound);
     }
     const double f = std::clamp((speed - kKeepRollingSpeed) / (kFastRoll - kKeepRollingSpeed), 0.0, 1.0);
     roll.voice->set_volume_db(static_cast<float>(lerp(-36.0, -19.0, std::sqrt(f))));
