@@ -80,7 +80,7 @@ Json record(const std::string& id, const char* type, const std::string& catalog_
 // is the most wires 160 parts can carry (each wire leaves its own switch or
 // timer). With `fixed_every` > 0 every such part is a fixed part of the
 // level and the others are the player's.
-Json worst_case(int fixed_every) {
+Json worst_case(int fixed_every, bool sprites = true) {
   Json doc = Json::object();
   doc["format"] = "cranklet.level";
   doc["version"] = 6;
@@ -101,9 +101,9 @@ Json worst_case(int fixed_every) {
     const int sprite = (i % 8);
     const std::string id = (sw ? "switch_" : "timer_") + std::to_string(i);
     const char* scope = fixed_every > 0 ? (i % fixed_every == 0 ? "level" : "player") : "test";
-    parts.push_back(record(id, sw ? "pressure_switch" : "timer",
-                           (sw ? "sprite_switch_" : "sprite_timer_") + std::to_string(sprite), 0.8 + 1.15 * column,
-                           3 + 1.3 * row, scope));
+    const std::string catalog_id =
+        sprites ? (sw ? "sprite_switch_" : "sprite_timer_") + std::to_string(sprite) : (sw ? "pressure_switch" : "timer");
+    parts.push_back(record(id, sw ? "pressure_switch" : "timer", catalog_id, 0.8 + 1.15 * column, 3 + 1.3 * row, scope));
     if (sw) {
       wires.push_back(Json{{"from", id}, {"to", i + 1 < 157 ? "timer_" + std::to_string(i + 1) : "lamp"}});
     } else {
@@ -115,8 +115,10 @@ Json worst_case(int fixed_every) {
   return doc;
 }
 
+// Argument 1: the switches and timers use the sprite pack; 0: the stock
+// parts, for comparison.
 void BM_ValidateWorstCase(benchmark::State& state) {
-  const Json doc = worst_case(0);
+  const Json doc = worst_case(0, state.range(0) != 0);
   const LevelResult first = LevelData::validate(doc);
   if (!first.ok) {
     state.SkipWithError(first.error.c_str());
@@ -126,7 +128,7 @@ void BM_ValidateWorstCase(benchmark::State& state) {
   state.SetLabel(std::to_string(first.level.parts.size()) + " parts, " +
                  std::to_string(first.level.data["connections"].size()) + " wires");
 }
-BENCHMARK(BM_ValidateWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidateWorstCase)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseWorstCase(benchmark::State& state) {
   const std::string text = LevelData::dump(LevelData::validate(worst_case(0)).level);
