@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio_recording.hpp"
@@ -41,6 +42,13 @@ TEST(RunAudioChoice, StatedImpactExamples) {
   EXPECT_DOUBLE_EQ(RunAudio::impact_voice("wood", "wood", 24).volume_db, -24);
   EXPECT_DOUBLE_EQ(RunAudio::impact_voice("wood", "wood", 520).volume_db, -9);
   EXPECT_EQ(RunAudio::files().size(), 13u);
+}
+
+TEST(RunAudioChoice, EveryFileItPlaysIsPackaged) {
+  for (const std::string& file : RunAudio::files()) {
+    EXPECT_TRUE(audio::valid_sound_name(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(CRANKLET_SOURCE_ROOT) / file)) << file;
+  }
 }
 
 struct AudioFixture : ::testing::Test {
@@ -139,6 +147,15 @@ TEST_F(AudioFixture, RollVoicesAreKeyedByIdNotByName) {
   run(20);
   EXPECT_EQ(audio.rolling_voices(), 2u);
   EXPECT_EQ(sink.playing_count(), 2u);
+}
+
+TEST_F(AudioFixture, RollingBelow26IsSilent) {
+  ball("slow", {100, 389.5}, {22, 0});
+  ball("fast", {300, 389.5}, {40, 0});
+  run(20);
+  EXPECT_EQ(sink.voice("Roll_slow"), nullptr);
+  ASSERT_NE(sink.voice("Roll_fast"), nullptr);
+  EXPECT_LT(sink.voice("Roll_fast")->volume_db, -30.0);  // just above the threshold: quiet
 }
 
 TEST_F(AudioFixture, UnavailableAndNonBallBodiesDoNotRoll) {
