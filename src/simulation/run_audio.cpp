@@ -172,10 +172,8 @@ void RunAudio::advance(const OrderedMap<BodyId>& bodies, const OrderedMap<std::s
     const double mass = _world.mass(body);
     const double minimum = std::max(kQuietImpulse, gravity.length() * delta * mass * 2.4);
     const auto previous = _incoming.find(body.value);
-    const bool ball = [&] {
-      const std::string* form = forms.find(id);
-      return form && *form == "ball";
-    }();
+    const std::string* form = forms.find(id);
+    const bool ball = form && *form == "ball";
     double roll_speed = 0.0;
     for (const physics::ContactReport& contact : _world.contacts(body)) {
       const BodyId other = contact.other;
