@@ -116,6 +116,24 @@ RunSnapshot RunState::capture(const Run& run) {
   for (const auto& [id, cargo] : run.material_gates._cargo) {
     s.cargo.set(id, RunSnapshot::CargoFields{cargo.previous, cargo.material, cargo.passages, cargo.spent});
   }
+  for (const auto& [id, boat] : run.waterway._boats) {
+    s.boats.set(id, RunSnapshot::BoatFields{boat.previous, boat.cargo, boat.candidate, boat.bank, boat.afloat});
+  }
+  for (const auto& [id, rope] : run.rigging.ropes) {
+    s.ropes.set(id, RunSnapshot::RopeFields{rope.broken, rope.tension, rope.stress, rope.break_reason, rope.heat,
+                                            rope.hot_spot, rope.burn_age, rope.before});
+  }
+  for (const auto& [id, axe] : run.rigging._links._axes) s.axes.set(id, RunSnapshot::AxeFields{axe.before, axe.after});
+  s.springs = run.rigging._spring_contacts;
+  s.heating = run.rigging._links.heating;
+  s.water_frames = run.waterway._frames;
+  for (const auto& [handle, pose] : run._rest._rest_poses) {
+    const BodyId body{handle};
+    if (!world.valid(body)) continue;
+    const std::string& id = world.part_id(body);
+    if (id.empty() || !known(run, id)) continue;
+    s.rest_poses.emplace(BodyKey{id, world.part_index(body)}, pose);
+  }
   s.net_prev = run.nets._previous;
   for (const auto& [id, net] : run.nets._nets) s.nets.set(id, net.compression);
 
@@ -209,16 +227,61 @@ void RunState::restore(Run& run, const RunSnapshot& s, const OrderedMap<PartReco
     cargo->passages = fields.passages;
     cargo->spent = fields.spent;
   }
+  for (const auto& [id, fields] : s.boats) {
+    BoatState* boat = run.waterway._boats.find(id);
+    if (!boat) continue;
+    boat->previous = fields.previous;
+    boat->cargo = fields.cargo;
+    boat->candidate = fields.candidate;
+    boat->bank = fields.bank;
+    boat->afloat = fields.afloat;
+  }
+  for (const auto& [id, fields] : s.ropes) {
+    RopeState* rope = run.rigging.ropes.find(id);
+    if (!rope) continue;
+    rope->broken = fields.broken;
+    rope->tension = fields.tension;
+    rope->stress = fields.stress;
+    rope->break_reason = fields.break_reason;
+    rope->heat = fields.heat;
+    rope->hot_spot = fields.hot_spot;
+    rope->burn_age = fields.burn_age;
+    rope->before = fields.before;
+  }
+  for (const auto& [id, fields] : s.axes) {
+    if (AxeState* axe = run.rigging._links._axes.find(id)) {
+      axe->before = fields.before;
+      axe->after = fields.after;
+    }
+  }
   for (const auto& [id, compression] : s.nets) {
     if (BrakeNet::Net* net = run.nets._nets.find(id)) net->compression = compression;
   }
 
   // 6. Copies.
+  run.rigging._spring_contacts = s.springs;
+  run.rigging._links.heating = s.heating;
+  run.waterway._frames = s.water_frames;
   run.nets._previous = s.net_prev;
+
+  // 7. Candles: those burning in the picture burn again; an electric candle
+  // it does not name stays dark.
+  for (const auto& [id, at] : run.candle_ignitions) {
+    if (const PartRecord* candle = run.entries.find(id)) run.rigging.ignite_candle(*candle);
+  }
+  for (const auto& [id, part] : run.entries) {
+    if (part.kind() == "electric_candle" && !run.candle_ignitions.contains(id)) run.rigging._links._flames.erase(id);
+  }
 
   // 8. Releases queued for dispensers that are gone.
   for (const std::string& device : run.cargo_dispenser._queued.keys()) {
     if (!run.entries.contains(device)) run.cargo_dispenser._queued.erase(device);
+  }
+
+  // 9. Boat cargo that is no longer a loose body of the run.
+  for (auto& [id, boat] : run.waterway._boats) {
+    if (!boat.cargo.empty() && !run.loose_bodies.contains(boat.cargo)) boat.cargo.clear();
+    if (!boat.candidate.empty() && !run.loose_bodies.contains(boat.candidate)) boat.candidate.clear();
   }
 
   // 10. Moves: the change of each part's placement since the snapshot.
@@ -267,7 +330,9 @@ void RunState::restore(Run& run, const RunSnapshot& s, const OrderedMap<PartReco
       // No crossing is detected across the jump.
       if (run._previous_loose.contains(id)) run._previous_loose.set(id, at.origin);
       if (run.nets._previous.contains(id)) run.nets._previous.set(id, at.origin);
+      if (run.waterway._frames.contains(id)) run.waterway._frames.set(id, at.origin);
       if (MaterialGateSimulation::Cargo* cargo = run.material_gates._cargo.find(id)) cargo->previous = at;
+      if (BoatState* boat = run.waterway._boats.find(id)) boat->previous = at;
     }
   }
 
@@ -316,6 +381,28 @@ void RunState::restore(Run& run, const RunSnapshot& s, const OrderedMap<PartReco
       run.forms.set(id, *then);
       if (id == Run::TRAVELLER) run.form = *then;
     }
+  }
+
+  // The rest watch's poses go back onto the bodies of the same key.
+  run._rest._rest_poses.clear();
+  for (const auto& [key, body] : keyed_bodies(run)) {
+    const auto found = s.rest_poses.find(key);
+    if (found != s.rest_poses.end()) run._rest._rest_poses[body.value] = found->second;
+  }
+
+  // 13. A rope whose part was retuned, or whose ends moved, starts its axe
+  // test from where it now is: no sweep across the jump.
+  for (auto& [id, rope] : run.rigging.ropes) {
+    const PartRecord* part = run.entries.find(id);
+    const PartRecord* before = previous.find(id);
+    bool jumped = !part || !before || !(*part == *before);
+    if (part && !jumped) {
+      for (const char* end : {"attach", "attach_from"}) {
+        const std::string other = json::string_or(part->data, end, "");
+        if (!other.empty() && changes.contains(other)) jumped = true;
+      }
+    }
+    if (jumped) rope.before = RiggingRope::points(world, rope);
   }
 }
 

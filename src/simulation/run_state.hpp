@@ -8,9 +8,7 @@
 // A picture outlives the run it was taken from: bodies are named by their
 // body key (part id, n), never by a handle of one world.
 //
-// Mechanisms whose records live outside the run's reach (ropes, rigged
-// parts, boats and the waterway, the rest watch) join the picture when the
-// run holds them.
+#include <array>
 #include <compare>
 #include <map>
 #include <string>
@@ -79,6 +77,27 @@ struct RunSnapshot {
     OrderedMap<Fractures::Fragile> _fragile;
     OrderedMap<physics::Vec2> _incoming;
   };
+  struct BoatFields {
+    physics::Transform previous;
+    std::string cargo;
+    std::string candidate;
+    double bank = 0.0;
+    bool afloat = false;
+  };
+  struct RopeFields {
+    bool broken = false;
+    double tension = 0.0;
+    double stress = 0.0;
+    std::string break_reason;
+    double heat = 0.0;
+    physics::Vec2 hot_spot;
+    double burn_age = 0.0;
+    std::array<physics::Vec2, 3> before{};
+  };
+  struct AxeFields {
+    physics::Vec2 before;
+    physics::Vec2 after;
+  };
   struct CargoFields {
     physics::Transform previous;
     std::string material;
@@ -91,9 +110,16 @@ struct RunSnapshot {
   DispenserFields dispenser;
   FractureFields fractures;
   OrderedMap<CargoFields> cargo;
+  OrderedMap<BoatFields> boats;
+  OrderedMap<RopeFields> ropes;
+  OrderedMap<AxeFields> axes;
+  OrderedMap<OrderedSet> springs;  // the rigging's seesaw-spring contacts
+  bool heating = false;
+  OrderedMap<physics::Vec2> water_frames;
   OrderedMap<physics::Vec2> net_prev;
   OrderedMap<double> nets;  // net id -> compression
   std::map<BodyKey, BodyPose> poses;
+  std::map<BodyKey, physics::Transform> rest_poses;  // the rest watch's, by body key
   OrderedMap<std::string> forms;
   OrderedMap<PartRecord> spawned;
   std::string inlet_material = "wood";

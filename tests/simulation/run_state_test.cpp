@@ -2,6 +2,9 @@
 // edited layout, parts deleted while paused, dispensed cargo.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "run_fixture.hpp"
 #include "simulation/run_state.hpp"
 
@@ -47,6 +50,41 @@ TEST(RunState, SameSnapshotGivesBitIdenticalRunsAndReproducesTheSource) {
     EXPECT_EQ(a->state_hash(), b->state_hash());
     EXPECT_EQ(a->running, b->running);
     EXPECT_EQ(a->elapsed, b->elapsed);
+  }
+}
+
+LevelDocument level_file(const std::string& name) {
+  std::ifstream in(std::string(CRANKLET_SOURCE_ROOT) + "/tests/simulation/levels/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  LevelResult read = LevelData::parse(text.str());
+  EXPECT_TRUE(read.ok) << name << ": " << read.error;
+  return read.level;
+}
+
+// Mechanism records (boats, ropes, candles, axes, rest poses) carry over: a
+// run restored mid-way ends like the run it was taken from, on the same tick
+// and in the same state.
+TEST(RunState, RestoredMechanismLevelsEndLikeTheirSource) {
+  const struct {
+    const char* file;
+    int at;
+  } cases[] = {{"boat_dock.json", 150}, {"rope_candle.json", 30}, {"material_gate.json", 30},
+               {"brake_net.json", 30}, {"glass_ramp.json", 30}};
+  for (const auto& c : cases) {
+    const LevelDocument doc = level_file(c.file);
+    cranklet::Run live;
+    ASSERT_TRUE(live.begin(doc).ok) << c.file;
+    for (int i = 0; i < c.at; ++i) live.tick();
+    const RunSnapshot snapshot = RunState::capture(live);
+    auto copy = restored(doc, snapshot, entries_of(doc));
+    const Outcome a = play(live);
+    const Outcome b = play(*copy);
+    ASSERT_TRUE(a.resolved) << c.file;
+    EXPECT_EQ(b.success, a.success) << c.file;
+    EXPECT_EQ(b.message, a.message) << c.file;
+    EXPECT_EQ(b.score, a.score) << c.file;
+    EXPECT_EQ(b.ticks, a.ticks) << c.file;
   }
 }
 
