@@ -1,11 +1,12 @@
 // Ticks of a whole run against the physics layer's bare step of the same
-// world: the built-in demo and relay levels and a dense machine of 160
-// parts. A run's full tick (its mechanisms, then the world's step with its
+// world: the built-in demo and relay levels, a dense machine of 160 parts,
+// and machines heavy in ropes, in boats and in rigged parts. A run's full tick (its mechanisms, then the world's step with its
 // event handlers and deferred calls) should cost at most 1.5 times the bare
 // step, and a whole demo run should go at least 2,000 times faster than
 // real time.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,16 +46,112 @@ LevelDocument dense_machine() {
   return doc;
 }
 
+PartRecord rope(const std::string& id, double x, double y, const std::string& to, double length,
+                const std::string& from = "", const char* fibre = "braid") {
+  PartRecord r = Catalog::entry(id, "rope", {x, y});
+  r.data["attach"] = to;
+  if (!from.empty()) r.data["attach_from"] = from;
+  r.data["length"] = length;
+  r.data["settings"]["material"] = fibre;
+  return r;
+}
+
+// 24 weights swinging on braids from fixed points, every pair of
+// neighbours tied by a slack braid as well, two candles out of reach and
+// two axes swinging below the rows: 36 ropes on 24 bodies. The traveller
+// drops out of the field and the funnel sits out of every path, so the
+// machine keeps going for the whole round.
+LevelDocument rope_heavy() {
+  LevelDocument doc = LevelData::blank();
+  doc.data["height"] = 40;
+  doc.parts.clear();
+  doc.parts.push_back(Catalog::entry("start", "start", {0.3, 1.0}));
+  for (int row = 0; row < 6; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      const std::string n = std::to_string(row * 4 + col);
+      const double x = 1.6 + col * 2.3, y = 4.0 + row * 5.5;
+      // Taut from the start, half a cell out to the side: they swing, never
+      // jerk, and neighbours never meet.
+      doc.parts.push_back(Catalog::entry("w" + n, "weight", {x + 0.5, y}));
+      doc.parts.push_back(rope("hang" + n, x, y - 1.5, "w" + n, std::hypot(24.0, 72.0)));
+      if (col % 2 == 1) {
+        const std::string left = std::to_string(row * 4 + col - 1);
+        doc.parts.push_back(rope("tie" + n, x, y, "w" + n, 150.0, "w" + left));
+      }
+    }
+  }
+  doc.parts.push_back(Catalog::entry("candle0", "candle", {9.5, 2.0}));
+  doc.parts.push_back(Catalog::entry("candle1", "candle", {9.5, 34.0}));
+  doc.parts.push_back(Catalog::entry("axe0", "axe", {3.0, 36.0}, 80.0));
+  doc.parts.push_back(Catalog::entry("axe1", "axe", {7.0, 36.0}, -80.0));
+  doc.parts.push_back(Catalog::entry("finish", "finish", {9.3, 39.0}));
+  return doc;
+}
+
+// 20 boats in sloping trays, two columns of ten, each with a ball dropping
+// onto it, docking and tipping it out at the low end.
+LevelDocument water_heavy() {
+  LevelDocument doc = LevelData::blank();
+  doc.data["height"] = 48;
+  doc.parts.clear();
+  doc.parts.push_back(Catalog::entry("start", "start", {5.0, 1.0}));
+  // The traveller falls between the columns; the funnel waits off its path.
+  for (int row = 0; row < 10; ++row) {
+    for (int col = 0; col < 2; ++col) {
+      const std::string n = std::to_string(row * 2 + col);
+      const double x = col == 0 ? 2.5 : 7.5, y = 4.0 + row * 4.3;
+      PartRecord boat = Catalog::entry("boat" + n, "boat", {x, y}, col == 0 ? 7.0 : -7.0);
+      boat.data["settings"]["tray_direction"] = col == 0 ? "right" : "left";
+      boat.data["settings"]["liquid"] = row % 2 == 0 ? "water" : "syrup";
+      doc.parts.push_back(boat);
+      const double hull = x + (col == 0 ? -1.1 : 1.1);
+      doc.parts.push_back(Catalog::entry("ball" + n, "ball", {hull, y - 2.0}));
+    }
+  }
+  doc.parts.push_back(Catalog::entry("finish", "finish", {9.3, 47.0}));
+  return doc;
+}
+
+// Ten pan balances with a ball in one cup, and eight seesaws resting on
+// spring caps, rocked by balls falling on their ends.
+LevelDocument rigging_heavy() {
+  LevelDocument doc = LevelData::blank();
+  doc.data["height"] = 60;
+  doc.parts.clear();
+  doc.parts.push_back(Catalog::entry("start", "start", {5.0, 1.0}));
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 2; ++col) {
+      const std::string n = std::to_string(row * 2 + col);
+      const double x = col == 0 ? 2.6 : 7.4, y = 4.0 + row * 5.0;
+      doc.parts.push_back(Catalog::entry("balance" + n, "balance_scale", {x, y}));
+      // Inside the left cup, below the beam.
+      doc.parts.push_back(Catalog::entry("cupball" + n, "ball", {x - 66.0 / 48.0, y + 0.35}));
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i);
+    const double x = 1.6 + (i % 4) * 2.3, y = 32.0 + (i / 4) * 8.0;
+    doc.parts.push_back(Catalog::entry("spring" + n, "spring", {x + 1.0, y}));
+    doc.parts.push_back(Catalog::entry("seesaw" + n, "seesaw", {x, y - 0.6}));
+    doc.parts.push_back(Catalog::entry("drop" + n, "ball", {x - 0.8, y - 4.0}));
+  }
+  doc.parts.push_back(Catalog::entry("finish", "finish", {9.3, 59.0}));
+  return doc;
+}
+
 LevelDocument level(int which) {
   switch (which) {
     case 0: return LevelData::demo();
     case 1: return LevelData::relay();
-    default: return dense_machine();
+    case 2: return dense_machine();
+    case 3: return rope_heavy();
+    case 4: return water_heavy();
+    default: return rigging_heavy();
   }
 }
 
 const char* level_name(int which) {
-  static const char* names[] = {"demo", "relay", "dense160"};
+  static const char* names[] = {"demo", "relay", "dense160", "ropes36", "boats20", "rigging18"};
   return names[which];
 }
 
@@ -99,8 +196,8 @@ void BM_Tick(benchmark::State& state) {
 
 void BM_FullTick(benchmark::State& state) { BM_Tick<true>(state); }
 void BM_BareStep(benchmark::State& state) { BM_Tick<false>(state); }
-BENCHMARK(BM_FullTick)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullTick)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStep)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // A whole default run of a level, from begin to resolved.
 void BM_WholeRun(benchmark::State& state) {
