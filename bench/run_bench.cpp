@@ -1,9 +1,11 @@
 // Ticks of a whole run against the physics layer's bare step of the same
 // world: the built-in demo and relay levels, a dense machine of 160 parts,
-// and machines heavy in ropes, in boats and in rigged parts. A run's full tick (its mechanisms, then the world's step with its
-// event handlers and deferred calls) should cost at most 1.5 times the bare
-// step, and a whole demo run should go at least 2,000 times faster than
-// real time.
+// and machines heavy in ropes, in boats and in rigged parts. A run's full
+// tick (its mechanisms, then the world's step with its event handlers and
+// deferred calls) should cost at most 1.5 times the bare step, and a whole
+// demo run should go at least 2,000 times faster than real time. (Without
+// the waterway's forces the bare step of the boat machine is no like for
+// like: its hulls sink and pile up, which costs the engine more.)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
