@@ -121,6 +121,8 @@ class Run {
   static physics::ShapeDesc _form_shape(std::string_view kind, double factor = 1.0);
   void _set_form_collision(physics::BodyId body, std::string_view kind);
   void _update_spikes(physics::BodyId body, std::string_view kind, double factor = 1.0);
+  // A cargo form's collision shapes, spikes included (what the material gates measure).
+  static std::vector<physics::ShapeDesc> _form_shapes(std::string_view kind, double factor);
 
   // ---- Public state ----
   OrderedMap<PartRecord> entries;
@@ -197,8 +199,6 @@ class Run {
   void _register(physics::BodyId body, const std::string& id, std::optional<physics::ShapeDesc> shape);
   void _add_sensor(const PartRecord& part);
   void _add_spiral_stop(const PartRecord& part, physics::BodyId rail);
-  // A cargo form's collision shapes, spikes included (what the material gates measure).
-  static std::vector<physics::ShapeDesc> _form_shapes(std::string_view kind, double factor);
   void _apply_form(const std::string& id, const std::string& gate_id, const std::string& to);
   void _kick(const std::string& spring_id, const std::string& id);
   bool _broken(std::string_view id) const;
