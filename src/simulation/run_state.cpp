@@ -1,7 +1,6 @@
 #include "simulation/run_state.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "model/catalog.hpp"
@@ -368,16 +367,7 @@ void RunState::restore(Run& run, const RunSnapshot& s, const OrderedMap<PartReco
       world.add_shape(body, Run::_form_shape(*then, factor), "Collider");
       run._set_form_collision(body, *then);
       run._update_spikes(body, *then, factor);
-      std::vector<physics::ShapeDesc> shapes{Run::_form_shape(*then, factor)};
-      if (*then == "star") {
-        for (int i = 0; i < 8; ++i) {
-          const double a = i * std::numbers::pi / 4.0;
-          shapes.push_back(physics::ShapeDesc::circle(
-              Run::SPIKE_RADIUS * factor, {std::cos(a) * Run::SPIKE_DISTANCE * factor,
-                                           std::sin(a) * Run::SPIKE_DISTANCE * factor}));
-        }
-      }
-      run.material_gates.set_shapes(id, std::move(shapes));
+      run.material_gates.set_shapes(id, Run::_form_shapes(*then, factor));
       run.forms.set(id, *then);
       if (id == Run::TRAVELLER) run.form = *then;
     }

@@ -88,6 +88,22 @@ TEST(RunState, RestoredMechanismLevelsEndLikeTheirSource) {
   }
 }
 
+TEST(RunState, FormChangedByAGateComesBackWithItsCollider) {
+  const LevelDocument doc = validated(layout({place("start", "start", 5, 1.5), place("gate", "gate", 5, 4),
+                                              place("finish", "finish", 5, 10)}));
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  for (int i = 0; i < 60 && live.form != "cube"; ++i) live.tick();
+  ASSERT_EQ(live.form, "cube");
+  live.tick();
+  auto copy = restored(doc, RunState::capture(live), entries_of(doc));
+  EXPECT_EQ(copy->form, "cube");
+  EXPECT_EQ(*copy->forms.find(std::string(cranklet::Run::TRAVELLER)), "cube");
+  EXPECT_EQ(copy->world().mask(copy->traveller), live.world().mask(live.traveller));
+  EXPECT_EQ(copy->state_hash(), live.state_hash());
+  EXPECT_EQ(play(*copy).ticks, play(live).ticks);
+}
+
 // A ball resting on a shelf straight above the funnel's mouth.
 LevelDocument shelf_above_funnel(double ball_y = 7.0) {
   std::vector<PartRecord> parts{place("start", "start", 2, 1.5), place("shelf", "ramp", 2, 3),
