@@ -351,3 +351,59 @@ TEST(RiggingRopeTest, PreviewMatchesTheRunsFirstPoints) {
 
 }  // namespace
 }  // namespace cranklet
+
+namespace cranklet {
+namespace {
+
+// A seesaw on its axle whose left end rests on a static block; a rope from
+// below the block pulls that end down, into the block.
+struct StopRig : RopeRig {
+  BodyId seesaw;
+  explicit StopRig(bool block) : RopeRig({0.0, 0.0}) {
+    PartRecord& s = part("s", "seesaw", {240, 300});
+    const Vec2 at = Catalog::body_position(s);
+    BodyDef d;
+    d.type = BodyType::Rigid;
+    d.position = at;
+    d.part_id = "s";
+    seesaw = world.create_body(d);
+    world.add_shape(seesaw, ShapeDesc::rectangle(Catalog::footprint(s)));
+    world.set_contact_monitor(seesaw, true);
+    bodies.set("s", seesaw);
+    BodyDef anchor_def;
+    anchor_def.position = at + Catalog::axle_offset(s);
+    const BodyId anchor = world.create_body(anchor_def);
+    world.add_pin(anchor, seesaw, anchor_def.position);
+    if (block) {
+      BodyDef b;
+      b.position = {190, 312};
+      const BodyId stop = world.create_body(b);
+      world.add_shape(stop, ShapeDesc::rectangle({20, 12}));
+    }
+    world.step(DT);  // the contact with the block is reported after a step
+    PartRecord& r = rope("r", {190, 360}, "s", "braid", 40.0);
+    r.data["hook_to"] = Json::array({-50.0, 0.0});
+    setup();
+  }
+};
+
+TEST(RiggingRopeTest, HingedEndOnAStaticStopIsHeldAndGetsNoImpulse) {
+  for (const bool block : {false, true}) {
+    SCOPED_TRACE(block);
+    StopRig rig(block);
+    const double spin = rig.world.angular_velocity(rig.seesaw);
+    rig.rigging.advance(DT, nullptr);
+    const RopeState& r = rig.state("r");
+    if (block) {
+      EXPECT_EQ(r.tension, 0.0);
+      EXPECT_NEAR(rig.world.angular_velocity(rig.seesaw), spin, 1e-9);
+    } else {
+      EXPECT_GT(r.tension, 0.0);
+      // Pulling the left end down turns the lever against the clock.
+      EXPECT_LT(rig.world.angular_velocity(rig.seesaw), spin - 0.01);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cranklet
