@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "model/catalog.hpp"
+#include "simulation/run_gravity.hpp"
 
 namespace cranklet {
 
@@ -159,7 +160,8 @@ bool RestDetection::isolated_tether(const RestScene& s, BodyId body, const std::
   const double drop = std::max(0.0, start.y + rope.length - end.y);
   const double top_speed2 = w.linear_velocity(body).length_squared() + 2.0 * g * drop;
   const double top_tension = w.mass(body) * (g + top_speed2 / std::max(1.0, rope.length));
-  return std::max(top_tension, rope.stress) < rope.material.limit * g;
+  // Against the very threshold the rope solver breaks ropes at.
+  return std::max(top_tension, rope.stress) < rope.material.limit * RunGravity::magnitude(w);
 }
 
 bool RestDetection::observed_motion(const RestScene& s) {
