@@ -115,7 +115,7 @@ void TestPlayer::advance_view(double delta) {
   if (!_replaying || frames.empty()) return;
   _replay_clock += delta;
   std::size_t to = cursor;
-  for (std::size_t i = cursor + 1; i < frames.size() && frames[i].time <= _replay_clock; ++i) to = i;
+  for (std::size_t i = cursor + 1; i < frames.size() && frames[i].time <= _replay_clock + TIME_TOLERANCE; ++i) to = i;
   if (to == cursor) return;
   cursor = to;
   _restore_cursor();

@@ -104,6 +104,30 @@ TEST(RunState, FormChangedByAGateComesBackWithItsCollider) {
   EXPECT_EQ(play(*copy).ticks, play(live).ticks);
 }
 
+TEST(RunState, GateConversionOutlivesAMaterialEditButAnUnconvertedCargoTakesTheEdit) {
+  const LevelDocument doc = level_file("material_gate.json");
+  LevelDocument edited = doc;
+  edited.part("start")->data["settings"]["material"] = "rubber";
+  const std::string traveller(cranklet::Run::TRAVELLER);
+
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  live.tick();
+  const RunSnapshot early = RunState::capture(live);
+  for (int i = 0; i < 120 && live.traveller_material != "stone"; ++i) live.tick();
+  ASSERT_EQ(live.traveller_material, "stone");
+  const RunSnapshot late = RunState::capture(live);
+
+  auto converted = restored(edited, late, entries_of(doc));
+  EXPECT_EQ(converted->traveller_material, "stone");
+  EXPECT_EQ(converted->material_gates._cargo.find(traveller)->material, "stone");
+  EXPECT_NEAR(converted->world().mass(converted->traveller), live.world().mass(live.traveller), 1e-6);
+
+  auto fresh = restored(edited, early, entries_of(doc));
+  EXPECT_EQ(fresh->traveller_material, "rubber");
+  EXPECT_EQ(fresh->material_gates._cargo.find(traveller)->material, "rubber");
+}
+
 // A ball resting on a shelf straight above the funnel's mouth.
 LevelDocument shelf_above_funnel(double ball_y = 7.0) {
   std::vector<PartRecord> parts{place("start", "start", 2, 1.5), place("shelf", "ramp", 2, 3),

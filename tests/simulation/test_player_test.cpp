@@ -67,7 +67,10 @@ TEST(TestRunPlayer, StartRecordsTwentyFramesASecondAndASecondStartIsRefused) {
   EXPECT_NEAR(p.player.frames.back().time, 61.0 / 60.0, 1e-9);
   p.ticks(10);  // the physics is paused: nothing moves on
   EXPECT_NEAR(p.player.clock, 61.0 / 60.0, 1e-9);
+  ASSERT_TRUE(p.player.run->_audio);
+  EXPECT_TRUE(p.player.run->_audio->halted());
   p.player.toggle();
+  EXPECT_FALSE(p.player.run->_audio->halted());
   p.ticks(2);  // the next sample is due three ticks after the pause
   p.player.pause();
   EXPECT_EQ(p.player.frame_count(), 23u);
@@ -151,6 +154,27 @@ TEST(TestRunPlayer, FullReplayEndsInTheLiveRunsStateAndOutcome) {
   EXPECT_EQ(p.player.run->received.keys(), live_received.keys());
 }
 
+TEST(TestRunPlayer, NoFormChangeIsPendingWhenAFrameIsTaken) {
+  // A form gate under the start: its change is applied by a deferred call.
+  const LevelDocument doc = validated(layout({place("start", "start", 5, 1.5), place("gate", "gate", 5, 4),
+                                              place("finish", "finish", 5, 10)}));
+  Player p;
+  ASSERT_TRUE(p.player.start(p.viewport, doc));
+  int checked = 0;
+  p.player.changed.connect([&] {
+    if (!p.player.run || !p.player.playing) return;
+    EXPECT_TRUE(p.player.run->_pending_forms.empty());
+    EXPECT_EQ(p.player.run->_pending_springs, 0);
+    ++checked;
+  });
+  p.ticks(60);
+  EXPECT_EQ(p.player.run->form, "cube");
+  EXPECT_EQ(checked, 20);
+  // The sought frame after the change is a cube again.
+  p.player.seek(19);
+  EXPECT_EQ(p.player.run->form, "cube");
+}
+
 TEST(TestRunPlayer, ReplayGoesOnLiveAfterTheNewestFrame) {
   Player p;
   ASSERT_TRUE(p.player.start(p.viewport, resting_layout()));
@@ -184,6 +208,15 @@ TEST(TestRunPlayer, EditWhilePausedRebuildsWithoutCrossingAndPlaysOnLive) {
   const PartRecord paused = p.player.visible_part(*doc.part("b"));
   EXPECT_GT(json::number_or(paused.data, "y", 0.0), 7.0);
   EXPECT_EQ(p.player.visible_part(*doc.part("shelf")), *doc.part("shelf"));
+
+  // An edit the run refuses (no finish) leaves the paused test as it was.
+  cranklet::Run* shown = p.player.run.get();
+  LevelDocument broken = doc;
+  broken.parts.pop_back();
+  p.player.sync_layout(broken);
+  EXPECT_EQ(p.player.run.get(), shown);
+  EXPECT_EQ(p.player.frame_count(), 21u);
+  EXPECT_EQ(p.player._layout->parts.size(), doc.parts.size());
 
   // Moved into the funnel, below the lip it would have crossed.
   LevelDocument edited = doc;
