@@ -128,6 +128,27 @@ TEST(RunState, GateConversionOutlivesAMaterialEditButAnUnconvertedCargoTakesTheE
   EXPECT_EQ(fresh->material_gates._cargo.find(traveller)->material, "rubber");
 }
 
+TEST(RunState, ElectricCandleBurnsAgainOnlyWhenItWasLit) {
+  PartRecord sw = place("switch", "pressure_switch", 2, 3);
+  PartRecord candle = place("candle", "electric_candle", 7, 8);
+  const LevelDocument doc = validated(layout({place("start", "start", 2, 1.5), sw, candle,
+                                              place("finish", "finish", 7.5, 14.5)},
+                                             Json::array({wire("switch", "candle")})));
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  live.tick();
+  const RunSnapshot dark = RunState::capture(live);
+  for (int i = 0; i < 90 && !live.candle_ignitions.contains("candle"); ++i) live.tick();
+  ASSERT_TRUE(live.candle_ignitions.contains("candle"));
+  ASSERT_TRUE(live.rigging._links._flames.contains("candle"));
+  const RunSnapshot lit = RunState::capture(live);
+
+  EXPECT_TRUE(restored(doc, lit, entries_of(doc))->rigging._links._flames.contains("candle"));
+  auto unlit = restored(doc, dark, entries_of(doc));
+  EXPECT_FALSE(unlit->rigging._links._flames.contains("candle"));
+  EXPECT_TRUE(unlit->candle_ignitions.empty());
+}
+
 // A ball resting on a shelf straight above the funnel's mouth.
 LevelDocument shelf_above_funnel(double ball_y = 7.0) {
   std::vector<PartRecord> parts{place("start", "start", 2, 1.5), place("shelf", "ramp", 2, 3),
