@@ -18,10 +18,6 @@ struct RunGravity {
     return std::isfinite(m) && m > 1e-9 ? g : FALLBACK;
   }
   static double magnitude(const physics::World& world) { return of(world).length(); }
-  // The gravity acting on one body: the run's gravity times its scale.
-  static physics::Vec2 on_body(const physics::World& world, physics::BodyId body) {
-    return of(world) * world.gravity_scale(body);
-  }
 };
 
 }  // namespace cranklet
