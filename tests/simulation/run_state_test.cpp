@@ -149,6 +149,29 @@ TEST(RunState, ElectricCandleBurnsAgainOnlyWhenItWasLit) {
   EXPECT_TRUE(unlit->candle_ignitions.empty());
 }
 
+TEST(RunState, CountdownTowardADeletedTargetStops) {
+  PartRecord timer = place("timer", "timer", 5, 3);
+  timer.data["settings"]["delay"] = 5;
+  const LevelDocument doc = validated(layout({place("start", "start", 2, 1.5), place("switch", "pressure_switch", 2, 3),
+                                              timer, place("disp", "cargo_dispenser", 7, 3),
+                                              place("finish", "finish", 7.5, 14.5)},
+                                             Json::array({wire("switch", "timer"), wire("timer", "disp")})));
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  for (int i = 0; i < 90 && !live.circuit.has_pending_signal(); ++i) live.tick();
+  ASSERT_TRUE(live.circuit.has_pending_signal());
+  const RunSnapshot snapshot = RunState::capture(live);
+
+  EXPECT_TRUE(restored(doc, snapshot, entries_of(doc))->circuit.has_pending_signal());
+  LevelDocument edited = doc;
+  edited.parts.erase(edited.parts.begin() + 3);
+  edited.data["connections"] = Json::array({wire("switch", "timer")});
+  auto run = restored(validated(edited), snapshot, entries_of(doc));
+  EXPECT_FALSE(run->circuit.has_pending_signal());
+  for (int i = 0; i < 400; ++i) run->tick();
+  EXPECT_TRUE(run->spawned_cargo.empty());
+}
+
 // A ball resting on a shelf straight above the funnel's mouth.
 LevelDocument shelf_above_funnel(double ball_y = 7.0) {
   std::vector<PartRecord> parts{place("start", "start", 2, 1.5), place("shelf", "ramp", 2, 3),
