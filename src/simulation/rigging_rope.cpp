@@ -215,8 +215,14 @@ void RiggingRope::advance(double delta, const DriverRecorder& remember_driver) {
   if (ropes.empty() || !world_ || !(delta > 0.0) || !std::isfinite(delta)) return;
   physics::World& world = *world_;
 
+  // Each axe's blade momentum this tick (its travel times its mass), once
+  // for all the ropes it is tried against.
+  std::vector<double> sweep;
+  sweep.reserve(_axes.size());
   for (auto& [id, axe] : _axes) {
-    if (world.valid(axe.body)) axe.after = world.transform(axe.body).apply(axe.blade);
+    const bool valid = world.valid(axe.body);
+    if (valid) axe.after = world.transform(axe.body).apply(axe.blade);
+    sweep.push_back(valid ? (axe.after - axe.before).length() * world.mass(axe.body) : 0.0);
   }
 
   // Samples live in a vector reserved for the worst case, so row pointers stay put.
@@ -278,9 +284,9 @@ void RiggingRope::advance(double delta, const DriverRecorder& remember_driver) {
     const std::array<Vec2, 3> now = points(world, rope);
 
     std::string cutter;
+    std::size_t axe_index = 0;
     for (const auto& [axe_id, axe] : _axes) {
-      const double mass = world.valid(axe.body) ? world.mass(axe.body) : 0.0;
-      if ((axe.after - axe.before).length() * mass < rope.material.cut * delta) continue;
+      if (sweep[axe_index++] < rope.material.cut * delta) continue;
       for (int k = 0; k < 2 && cutter.empty(); ++k) {
         if (blade_crosses(rope.before[k], rope.before[k + 1], now[k], now[k + 1], axe.before, axe.after)) {
           cutter = axe_id;
@@ -325,8 +331,8 @@ void RiggingRope::advance(double delta, const DriverRecorder& remember_driver) {
       }
     }
 
-    const Vec2 p = start_point(world, rope);
-    const Vec2 q = end_point(world, rope);
+    const Vec2 p = now[0];  // the span's ends are the hooks
+    const Vec2 q = now[2];
     const double d = (q - p).length();
     bool made = false;
     if (d >= 0.001) {
