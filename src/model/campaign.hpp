@@ -18,6 +18,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+// The web build's C library defines PAGE_SIZE (the memory page) as a macro,
+// which would swallow the campaign's own constant of that name.
+#ifdef PAGE_SIZE
+#undef PAGE_SIZE
+#endif
 #include <vector>
 
 #include "json/json.hpp"

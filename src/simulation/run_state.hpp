@@ -25,7 +25,11 @@ namespace cranklet {
 struct BodyKey {
   std::string part_id;
   int n = 0;
-  friend auto operator<=>(const BodyKey&, const BodyKey&) = default;
+  // Spelled out: the web build's standard library has no three-way
+  // comparison of strings, so a defaulted <=> would not build there.
+  friend bool operator<(const BodyKey& a, const BodyKey& b) {
+    return a.part_id != b.part_id ? a.part_id < b.part_id : a.n < b.n;
+  }
   friend bool operator==(const BodyKey&, const BodyKey&) = default;
 };
 
