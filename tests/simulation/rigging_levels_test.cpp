@@ -47,6 +47,9 @@ TEST(RiggingLevels, LevelsRunToTheirStatedEnds) {
       // It boards the boat, which drifts down its sloping tray, docks, tips
       // and rolls it out above the funnel.
       {"boat_dock.json", false, true, "Финиш — 1 из 1.", 2.0},
+      // A ball on the switch starts a 2 s timer; then the fan blows the
+      // loaded boat to the far end of its flat tray.
+      {"fan_boat.json", false, true, "Финиш — 1 из 1.", 3.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.on_rest ? " on rest" : ""));
@@ -86,6 +89,17 @@ TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
     EXPECT_EQ(boarded, "boat @traveller");
     EXPECT_EQ(run.waterway.cargo_on("boat"), "@traveller");
   }
+}
+
+TEST(RiggingLevels, TheFanDrivesTheBoatAndIsCreditedWithItsSwitchAndTimer) {
+  cranklet::Run run;
+  std::optional<int> score;
+  run.resolved.connect([&](bool, int s, const std::string&) { score = s; });
+  ASSERT_TRUE(run.begin(rigging_level("fan_boat.json")).ok);
+  for (int i = 0; i < 60 * 20 && !score; ++i) run.tick();
+  ASSERT_TRUE(score);
+  for (const char* id : {"fan", "switch", "timer", "boat"}) EXPECT_TRUE(run.used.contains(id)) << id;
+  EXPECT_EQ(*score, run.score());
 }
 
 }  // namespace
