@@ -50,6 +50,9 @@ TEST(RiggingLevels, LevelsRunToTheirStatedEnds) {
       // A ball on the switch starts a 2 s timer; then the fan blows the
       // loaded boat to the far end of its flat tray.
       {"fan_boat.json", false, true, "Финиш — 1 из 1.", 3.0},
+      // The traveller tips a seesaw that rests on a spring cap and rolls
+      // off its low end into the funnel.
+      {"seesaw_spring.json", false, true, "Финиш — 1 из 1.", 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.on_rest ? " on rest" : ""));
@@ -89,6 +92,18 @@ TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
     EXPECT_EQ(boarded, "boat @traveller");
     EXPECT_EQ(run.waterway.cargo_on("boat"), "@traveller");
   }
+}
+
+TEST(RiggingLevels, TheSpringUnderTheSeesawIsCreditedAsItsDriver) {
+  cranklet::Run run;
+  bool done = false;
+  run.resolved.connect([&](bool, int, const std::string&) { done = true; });
+  ASSERT_TRUE(run.begin(rigging_level("seesaw_spring.json")).ok);
+  for (int i = 0; i < 60 * 10 && !done; ++i) run.tick();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(run._drivers.find("seesaw") && run._drivers.find("seesaw")->contains("spring"));
+  EXPECT_TRUE(run.used.contains("seesaw"));
+  EXPECT_TRUE(run.used.contains("spring"));
 }
 
 TEST(RiggingLevels, TheFanDrivesTheBoatAndIsCreditedWithItsSwitchAndTimer) {
