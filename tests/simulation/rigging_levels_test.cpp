@@ -53,6 +53,8 @@ TEST(RiggingLevels, LevelsRunToTheirStatedEnds) {
       // The traveller tips a seesaw that rests on a spring cap and rolls
       // off its low end into the funnel.
       {"seesaw_spring.json", false, true, "Финиш — 1 из 1.", 1.0},
+      // A falling axe cuts the thread that holds the ball over the funnel.
+      {"axe_thread.json", false, true, "Финиш — 1 из 1.", 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.on_rest ? " on rest" : ""));
@@ -92,6 +94,17 @@ TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
     EXPECT_EQ(boarded, "boat @traveller");
     EXPECT_EQ(run.waterway.cargo_on("boat"), "@traveller");
   }
+}
+
+TEST(RiggingLevels, TheAxeCutsTheThread) {
+  cranklet::Run run;
+  ASSERT_TRUE(run.begin(rigging_level("axe_thread.json")).ok);
+  for (int i = 0; i < 60; ++i) run.tick();
+  const RopeState* rope = run.ropes.find("rope");
+  ASSERT_NE(rope, nullptr);
+  EXPECT_TRUE(rope->broken);
+  EXPECT_EQ(rope->break_reason, "cut");
+  EXPECT_TRUE(run._drivers.find("ball") && run._drivers.find("ball")->contains("axe"));
 }
 
 TEST(RiggingLevels, TheSpringUnderTheSeesawIsCreditedAsItsDriver) {
