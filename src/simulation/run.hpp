@@ -57,9 +57,9 @@ class Run {
  public:
   static constexpr std::string_view TRAVELLER = "@traveller";
   static constexpr double TIME_LIMIT = 40.0;
-  static constexpr double REST_WINDOW = 0.85;
-  static constexpr double REST_TRAVEL = 1.5;
-  static constexpr double REST_TURN = 0.028;
+  static constexpr double REST_WINDOW = RestDetection::REST_WINDOW;
+  static constexpr double REST_TRAVEL = RestDetection::REST_TRAVEL;
+  static constexpr double REST_TURN = RestDetection::REST_TURN;
   static constexpr double FEEDBACK_SECONDS = 0.45;
   static constexpr double FIELD_MARGIN = 60.0;
 
