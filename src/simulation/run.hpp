@@ -65,10 +65,10 @@ class Run {
 
   // Collision layers of a run, numbered from 1.
   static constexpr int LAYER_DEFAULT = 1;
-  static constexpr int LAYER_BALANCE_BEAM = 12;
-  static constexpr int LAYER_BALANCE_STOP = 13;
-  static constexpr int LAYER_SEESAW = 14;
-  static constexpr int LAYER_SPRING_CAP = 15;
+  static constexpr int LAYER_BALANCE_BEAM = RiggingSimulation::BEAM_LAYER;
+  static constexpr int LAYER_BALANCE_STOP = RiggingSimulation::BALANCE_STOP_LAYER;
+  static constexpr int LAYER_SEESAW = RiggingSimulation::LEVER_LAYER;
+  static constexpr int LAYER_SPRING_CAP = RiggingSimulation::SPRING_LAYER;
   static constexpr int LAYER_GATE_GRILLE = 16;
   static constexpr int LAYER_SPIRAL_STOP = 17;
 
