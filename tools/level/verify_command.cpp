@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -108,7 +109,14 @@ struct Report {
 // its run ends, and the pass rule answers as expected.
 bool lesson_run(int number, const LevelDocument& view, const std::vector<PartRecord>& parts, bool expect,
                 const char* label, Report& report) {
-  const LevelResult layout = LevelData::validate(CampaignBuild::layout(view, parts));
+  // Validation keeps a process-wide memo of the last pack catalogue it
+  // checked, so layouts are validated one at a time.
+  static std::mutex validation;
+  LevelResult layout;
+  {
+    std::lock_guard<std::mutex> hold(validation);
+    layout = LevelData::validate(CampaignBuild::layout(view, parts));
+  }
   if (!layout.ok) {
     report.detail = std::string(label) + ": " + layout.error;
     return false;
