@@ -85,40 +85,13 @@ double Catalog::angle_radians(const PartRecord& part) {
   return json::number_or(part.data, "angle", 0.0) * std::numbers::pi / 180.0;
 }
 
-ResizeRule Catalog::resize_rule(const PartRecord& part) {
-  const std::string kind = part.kind();
-  if (const Json* a = asset(part)) {
-    const Json* resize = json::find(*a, "resize");
-    if (!resize) return {};
-    const std::string mode = json::string_or(*resize, "mode", "fixed");
-    const double step = json::number_or(*resize, "step", 0.0) / 100.0;
-    const int min = static_cast<int>(json::int_or(*resize, "min", 0));
-    const int max = static_cast<int>(json::int_or(*resize, "max", 0));
-    if (mode == "uniform") return {"uniform", step, min, max};
-    if (mode == "x" || mode == "y") {
-      const Vec2 nominal = nominal_size(part);
-      ResizeRule rule{"strip", (mode == "x" ? nominal.x : nominal.y) * step, min, max};
-      rule.axis = mode == "x" ? Vec2{1.0, 0.0} : Vec2{0.0, 1.0};
-      const auto* spec = kind_spec(kind);
-      rule.fixed_center = spec && spec->body == "hinged";
-      return rule;
-    }
-    return {};
-  }
-  if (kind == "obstacle" && setting_string(part, "model", ObstacleModels::DEFAULT) == "partition") {
-    return {"strip", 24.0, -4, 4};
-  }
-  for (const auto& [k, rule] : resize_rows()) {
-    if (k == kind) return rule;
-  }
-  return {};
-}
+namespace {
 
-Vec2 Catalog::nominal_size(const PartRecord& part) {
-  const std::string kind = part.kind();
+// The size a part is drawn at before its resize step. `kind` and `a` are the
+// part's, read once by the caller.
+Vec2 nominal_for(const PartRecord& part, const std::string& kind, const Json* a) {
   if (kind == GuideRails::CURVE) return GuideRails::curve_size(setting_string(part, "bend_profile", "gentle_bend"));
-  if (kind == "boat") return {setting_number(part, "tray_length", 4.0) * CELL, TRAY_DEPTH};
-  const Json* a = asset(part);
+  if (kind == "boat") return {setting_number(part, "tray_length", 4.0) * Catalog::CELL, Catalog::TRAY_DEPTH};
   if (kind == "obstacle" && !a) {
     if (const auto* model = ObstacleModels::find(setting_string(part, "model", ObstacleModels::DEFAULT))) {
       return model->size;
@@ -128,23 +101,123 @@ Vec2 Catalog::nominal_size(const PartRecord& part) {
     const Json* size = json::find(*a, "size");
     if (auto s = size ? sprite_point(*size) : std::nullopt) return *s;
   }
-  const auto* spec = kind_spec(kind);
+  const auto* spec = Catalog::kind_spec(kind);
   return spec ? spec->size : Vec2{};
 }
 
-double Catalog::uniform_scale(const PartRecord& part) {
-  const ResizeRule rule = resize_rule(part);
-  const double scale = visual_scale(part);
-  if (rule.kind == "uniform") return scale * (1.0 + size_step(part) * rule.step);
+// The part's resize rule; `nominal` is asked for only by a sprite resized
+// along one axis, whose step is a share of its nominal length.
+template <typename Nominal>
+ResizeRule rule_for(const PartRecord& part, const std::string& kind, const Json* a, Nominal&& nominal) {
+  if (a) {
+    const Json* resize = json::find(*a, "resize");
+    if (!resize) return {};
+    const std::string mode = json::string_or(*resize, "mode", "fixed");
+    const double step = json::number_or(*resize, "step", 0.0) / 100.0;
+    const int min = static_cast<int>(json::int_or(*resize, "min", 0));
+    const int max = static_cast<int>(json::int_or(*resize, "max", 0));
+    if (mode == "uniform") return {"uniform", step, min, max};
+    if (mode == "x" || mode == "y") {
+      const Vec2 size = nominal();
+      ResizeRule rule{"strip", (mode == "x" ? size.x : size.y) * step, min, max};
+      rule.axis = mode == "x" ? Vec2{1.0, 0.0} : Vec2{0.0, 1.0};
+      const auto* spec = Catalog::kind_spec(kind);
+      rule.fixed_center = spec && spec->body == "hinged";
+      return rule;
+    }
+    return {};
+  }
+  if (kind == "obstacle" && setting_string(part, "model", ObstacleModels::DEFAULT) == "partition") {
+    return {"strip", 24.0, -4, 4};
+  }
+  for (const auto& [k, rule] : Catalog::resize_rows()) {
+    if (k == kind) return rule;
+  }
+  return {};
+}
+
+double uniform_for(const ResizeRule& rule, double scale, int step) {
+  if (rule.kind == "uniform") return scale * (1.0 + step * rule.step);
   return scale;
 }
 
-Vec2 Catalog::footprint(const PartRecord& part) {
-  const ResizeRule rule = resize_rule(part);
-  Vec2 size = nominal_size(part);
-  if (rule.kind == "strip" || rule.kind == "handle") size += rule.axis * (size_step(part) * rule.step);
-  return size * uniform_scale(part);
+// Everything the size of a placed part depends on, read from its record
+// once. The geometry below asks for several of these per point; reading
+// them again each time walked the same JSON keys over and over.
+struct Sizing {
+  const Json* asset = nullptr;
+  Vec2 nominal;
+  ResizeRule rule;
+  double scale = 1.0;  // the definition's visual scale
+  Vec2 footprint;
+};
+
+Sizing sizing(const PartRecord& part) {
+  Sizing s;
+  const std::string kind = part.kind();
+  s.asset = Catalog::asset(part);
+  s.nominal = nominal_for(part, kind, s.asset);
+  s.rule = rule_for(part, kind, s.asset, [&] { return s.nominal; });
+  s.scale = Catalog::visual_scale(part);
+  const int step = size_step(part);
+  Vec2 size = s.nominal;
+  if (s.rule.kind == "strip" || s.rule.kind == "handle") size += s.rule.axis * (step * s.rule.step);
+  s.footprint = size * uniform_for(s.rule, s.scale, step);
+  return s;
 }
+
+// Maps sprite points (u, v in 0..1) into part-local units. A sprite resized
+// along one axis keeps its end caps at their drawn length and stretches the
+// middle.
+struct SpriteMap {
+  Vec2 size;            // the footprint
+  int along = -1;       // 0: resized along x, 1: along y, -1: scaled as a whole
+  double length = 0.0;  // the nominal length along that axis at the visual scale
+  double ca = 0.0, cb = 0.0;
+
+  explicit SpriteMap(const Sizing& s) : size(s.footprint) {
+    const std::string mode = resize_mode(s.asset);
+    if (mode != "x" && mode != "y") return;
+    along = mode == "x" ? 0 : 1;
+    length = (along == 0 ? s.nominal.x : s.nominal.y) * s.scale;
+    ca = cap(s.asset, "cap_a");
+    cb = cap(s.asset, "cap_b");
+  }
+
+  Vec2 operator()(Vec2 uv) const {
+    Vec2 local{(uv.x - 0.5) * size.x, (uv.y - 0.5) * size.y};
+    if (along < 0) return local;
+    const double c = along == 0 ? uv.x : uv.y;
+    const double reach = along == 0 ? size.x : size.y;
+    double at;
+    if (c <= ca) {
+      at = c * length;
+    } else if (c >= 1.0 - cb) {
+      at = reach - (1.0 - c) * length;
+    } else {
+      at = ca * length + (c - ca) / (1.0 - ca - cb) * (reach - (ca + cb) * length);
+    }
+    at -= reach / 2.0;
+    (along == 0 ? local.x : local.y) = at;
+    return local;
+  }
+};
+
+}  // namespace
+
+ResizeRule Catalog::resize_rule(const PartRecord& part) {
+  const std::string kind = part.kind();
+  const Json* a = asset(part);
+  return rule_for(part, kind, a, [&] { return nominal_for(part, kind, a); });
+}
+
+Vec2 Catalog::nominal_size(const PartRecord& part) { return nominal_for(part, part.kind(), asset(part)); }
+
+double Catalog::uniform_scale(const PartRecord& part) {
+  return uniform_for(resize_rule(part), visual_scale(part), size_step(part));
+}
+
+Vec2 Catalog::footprint(const PartRecord& part) { return sizing(part).footprint; }
 
 double Catalog::cargo_scale(const PartRecord& part) {
   return RiggingDefinition::form_scale(part.kind(), footprint(part), uniform_scale(part));
@@ -182,30 +255,7 @@ std::vector<Vec2> Catalog::resize_handles(const PartRecord& part) {
   return {};
 }
 
-Vec2 Catalog::asset_point(const PartRecord& part, Vec2 uv) {
-  const Vec2 size = footprint(part);
-  const Json* a = asset(part);
-  const std::string mode = resize_mode(a);
-  Vec2 local{(uv.x - 0.5) * size.x, (uv.y - 0.5) * size.y};
-  if (mode != "x" && mode != "y") return local;
-
-  const bool along_x = mode == "x";
-  const double c = along_x ? uv.x : uv.y;
-  const double length = (along_x ? nominal_size(part).x : nominal_size(part).y) * visual_scale(part);
-  const double reach = along_x ? size.x : size.y;
-  const double ca = cap(a, "cap_a"), cb = cap(a, "cap_b");
-  double at;
-  if (c <= ca) {
-    at = c * length;
-  } else if (c >= 1.0 - cb) {
-    at = reach - (1.0 - c) * length;
-  } else {
-    at = ca * length + (c - ca) / (1.0 - ca - cb) * (reach - (ca + cb) * length);
-  }
-  at -= reach / 2.0;
-  (along_x ? local.x : local.y) = at;
-  return local;
-}
+Vec2 Catalog::asset_point(const PartRecord& part, Vec2 uv) { return SpriteMap(sizing(part))(uv); }
 
 Vec2 Catalog::anchor(const PartRecord& part, std::string_view role, Vec2 fallback) {
   const Json* point = asset_anchor(asset(part), role);
@@ -232,12 +282,13 @@ Polygon Catalog::collision_polygon(const PartRecord& part) {
   if (!collision || json::string_or(*collision, "mode", "none") == "none") return {};
   const Json* points = json::find(*collision, "points");
   if (!points || !points->is_array()) return {};
+  const SpriteMap map{sizing(part)};
   Polygon out;
+  out.reserve(points->size());
   for (const auto& p : *points) {
-    if (auto uv = sprite_point(p)) out.push_back(asset_point(part, *uv));
+    if (auto uv = sprite_point(p)) out.push_back(map(*uv));
   }
-  const std::string mode = resize_mode(a);
-  if (mode == "x" || mode == "y") out = geometry::convex_hull(out);
+  if (map.along >= 0) out = geometry::convex_hull(out);
   return out;
 }
 
