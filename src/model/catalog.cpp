@@ -316,34 +316,47 @@ Json Catalog::defaults(std::string_view kind) {
 PartRecord Catalog::entry(std::string_view id, std::string_view kind, geometry::Vec2 at, double angle,
                           DefinitionRef definition) {
   const PartKindSpec* spec = kind_spec(kind);
+  const bool has_body_materials = !body_materials(kind).empty();
+  // The definition's values are looked up before the record is built, so
+  // that each key is written once; the keys keep their order either way.
+  const Json* def_id = nullptr;
+  const Json* def_settings = nullptr;
+  const Json* def_material = nullptr;
+  if (definition) {
+    def_id = json::find(*definition, "id");
+    if (def_id && !def_id->is_string()) def_id = nullptr;
+    def_settings = json::find(*definition, "settings");
+    if (def_settings && !def_settings->is_object()) def_settings = nullptr;
+    def_material = has_body_materials ? json::find(*definition, "material") : nullptr;
+    if (def_material && !def_material->is_string()) def_material = nullptr;
+  }
   Json data = Json::object();
+  // Room for every key up front: a growing object copies its values
+  // (settings included) each time it moves.
+  data.get_ref<Json::object_t&>().reserve(12);
   data["id"] = id;
   data["type"] = kind;
   data["x"] = at.x;
   data["y"] = at.y;
   data["angle"] = angle;
   data["skin"] = STARTER;
-  data["settings"] = defaults(kind);
+  data["settings"] = def_settings ? *def_settings : defaults(kind);
   data["scope"] = spec && spec->group == "field" ? "level" : "test";
   data["size_step"] = 0;
-  data["catalog_id"] = kind;
-  const bool has_body_materials = !body_materials(kind).empty();
-  if (has_body_materials) data["material"] = default_material(kind);
+  if (def_id) {
+    data["catalog_id"] = *def_id;
+  } else {
+    data["catalog_id"] = kind;
+  }
+  if (has_body_materials) {
+    if (def_material) {
+      data["material"] = *def_material;
+    } else {
+      data["material"] = default_material(kind);
+    }
+  }
   if (supports_surface_modifier(kind)) {
     data["surface_modifier"] = definition ? SurfaceOptions::modifier(*definition) : std::string(SurfaceOptions::NONE);
-  }
-  if (definition) {
-    if (const Json* def_id = json::find(*definition, "id"); def_id && def_id->is_string()) {
-      data["catalog_id"] = *def_id;
-    }
-    if (const Json* settings = json::find(*definition, "settings"); settings && settings->is_object()) {
-      data["settings"] = *settings;
-    }
-    if (has_body_materials) {
-      if (const Json* material = json::find(*definition, "material"); material && material->is_string()) {
-        data["material"] = *material;
-      }
-    }
   }
   return PartRecord(std::move(data), std::move(definition));
 }
