@@ -319,8 +319,13 @@ int depth(const Json& value, int limit) {
 
 const Json* find(const Json& v, std::string_view key) {
   if (!v.is_object()) return nullptr;
-  auto it = v.find(std::string(key));
-  return it == v.end() ? nullptr : &*it;
+  // The object's own pairs, compared with the view as it stands: no key
+  // string or iterator is built for a lookup the geometry makes thousands
+  // of times a validation.
+  for (const auto& [name, value] : v.get_ref<const Json::object_t&>()) {
+    if (name == key) return &value;
+  }
+  return nullptr;
 }
 
 std::optional<double> as_number(const Json& v) {
