@@ -173,6 +173,9 @@ LevelResult run(const Json& doc, const PartsSource* given_parts, const std::vect
   LevelDocument out;
   out.guard = guard;
   Json& d = out.data;
+  // Room for every key of the document up front: a growing object copies
+  // its values as it moves them, and one of them is the whole "packs" list.
+  d.get_ref<Json::object_t&>().reserve(16);
   d["format"] = format;
   d["version"] = LevelData::VERSION;
   d["title"] = text::trim(*title);
