@@ -3,25 +3,17 @@
 // `cranklet-level run` takes).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "model/level_data.hpp"
+#include "run_fixture.hpp"
 #include "simulation/run.hpp"
 
 namespace cranklet {
 namespace {
 
-LevelDocument rigging_level(const std::string& name) {
-  std::ifstream in(std::string(CRANKLET_SOURCE_ROOT) + "/tests/simulation/levels/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  LevelResult read = LevelData::parse(text.str());
-  EXPECT_TRUE(read.ok) << name << ": " << read.error;
-  return read.level;
-}
+using test::level_file;
 
 struct Ending {
   bool success = false;
@@ -64,7 +56,7 @@ TEST(RiggingLevels, LevelsRunToTheirStatedEnds) {
     run.resolved.connect([&](bool success, int, const std::string& message) {
       end = Ending{success, message, run.elapsed};
     });
-    const ValidationResult began = run.begin(rigging_level(c.file));
+    const ValidationResult began = run.begin(level_file(c.file));
     ASSERT_TRUE(began.ok) << began.error;
     for (int i = 0; i < 60 * 60 && !end; ++i) run.tick();
     ASSERT_TRUE(end);
@@ -77,7 +69,7 @@ TEST(RiggingLevels, LevelsRunToTheirStatedEnds) {
 TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
   {
     cranklet::Run run;
-    ASSERT_TRUE(run.begin(rigging_level("rope_candle.json")).ok);
+    ASSERT_TRUE(run.begin(level_file("rope_candle.json")).ok);
     for (int i = 0; i < 120; ++i) run.tick();
     const RopeState* rope = run.ropes.find("rope");
     ASSERT_NE(rope, nullptr);
@@ -89,7 +81,7 @@ TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
     cranklet::Run run;
     std::string boarded;
     run.waterway.boarded.connect([&](const std::string& boat, const std::string& cargo) { boarded = boat + " " + cargo; });
-    ASSERT_TRUE(run.begin(rigging_level("boat_dock.json")).ok);
+    ASSERT_TRUE(run.begin(level_file("boat_dock.json")).ok);
     for (int i = 0; i < 90; ++i) run.tick();
     EXPECT_EQ(boarded, "boat @traveller");
     EXPECT_EQ(run.waterway.cargo_on("boat"), "@traveller");
@@ -98,7 +90,7 @@ TEST(RiggingLevels, TheCordBurnsAndTheBoatCarries) {
 
 TEST(RiggingLevels, TheAxeCutsTheThread) {
   cranklet::Run run;
-  ASSERT_TRUE(run.begin(rigging_level("axe_thread.json")).ok);
+  ASSERT_TRUE(run.begin(level_file("axe_thread.json")).ok);
   for (int i = 0; i < 60; ++i) run.tick();
   const RopeState* rope = run.ropes.find("rope");
   ASSERT_NE(rope, nullptr);
@@ -111,7 +103,7 @@ TEST(RiggingLevels, TheSpringUnderTheSeesawIsCreditedAsItsDriver) {
   cranklet::Run run;
   bool done = false;
   run.resolved.connect([&](bool, int, const std::string&) { done = true; });
-  ASSERT_TRUE(run.begin(rigging_level("seesaw_spring.json")).ok);
+  ASSERT_TRUE(run.begin(level_file("seesaw_spring.json")).ok);
   for (int i = 0; i < 60 * 10 && !done; ++i) run.tick();
   ASSERT_TRUE(done);
   EXPECT_TRUE(run._drivers.find("seesaw") && run._drivers.find("seesaw")->contains("spring"));
@@ -123,7 +115,7 @@ TEST(RiggingLevels, TheFanDrivesTheBoatAndIsCreditedWithItsSwitchAndTimer) {
   cranklet::Run run;
   std::optional<int> score;
   run.resolved.connect([&](bool, int s, const std::string&) { score = s; });
-  ASSERT_TRUE(run.begin(rigging_level("fan_boat.json")).ok);
+  ASSERT_TRUE(run.begin(level_file("fan_boat.json")).ok);
   for (int i = 0; i < 60 * 20 && !score; ++i) run.tick();
   ASSERT_TRUE(score);
   for (const char* id : {"fan", "switch", "timer", "boat"}) EXPECT_TRUE(run.used.contains(id)) << id;

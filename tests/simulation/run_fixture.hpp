@@ -3,6 +3,8 @@
 // passed through the level validator as every caller of a run does.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,17 @@ inline LevelDocument validated(const LevelDocument& doc) {
   LevelResult r = LevelData::validate(doc);
   EXPECT_TRUE(r.ok) << r.error;
   return r.ok ? r.level : doc;
+}
+
+// A level file from tests/simulation/levels, read as `cranklet-level run`
+// reads it (the test fails when it does not parse).
+inline LevelDocument level_file(const std::string& name) {
+  std::ifstream in(std::string(CRANKLET_SOURCE_ROOT) + "/tests/simulation/levels/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  LevelResult read = LevelData::parse(text.str());
+  EXPECT_TRUE(read.ok) << name << ": " << read.error;
+  return read.level;
 }
 
 struct Outcome {

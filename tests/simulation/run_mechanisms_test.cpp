@@ -2,28 +2,20 @@
 // the end they are made for (the same files `cranklet-level run` takes).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 
 #include "model/catalog.hpp"
 #include "model/level_data.hpp"
 #include "platform/audio_recording.hpp"
+#include "run_fixture.hpp"
 #include "simulation/run.hpp"
 
 namespace cranklet {
 namespace {
 
-LevelDocument level_file(const std::string& name) {
-  std::ifstream in(std::string(CRANKLET_SOURCE_ROOT) + "/tests/simulation/levels/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  LevelResult read = LevelData::parse(text.str());
-  EXPECT_TRUE(read.ok) << name << ": " << read.error;
-  return read.level;
-}
+using test::level_file;
 
 struct Ending {
   bool success = false;

@@ -2,9 +2,6 @@
 // edited layout, parts deleted while paused, dispensed cargo.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "run_fixture.hpp"
 #include "simulation/run_state.hpp"
 
@@ -51,15 +48,6 @@ TEST(RunState, SameSnapshotGivesBitIdenticalRunsAndReproducesTheSource) {
     EXPECT_EQ(a->running, b->running);
     EXPECT_EQ(a->elapsed, b->elapsed);
   }
-}
-
-LevelDocument level_file(const std::string& name) {
-  std::ifstream in(std::string(CRANKLET_SOURCE_ROOT) + "/tests/simulation/levels/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  LevelResult read = LevelData::parse(text.str());
-  EXPECT_TRUE(read.ok) << name << ": " << read.error;
-  return read.level;
 }
 
 // Mechanism records (boats, ropes, candles, axes, rest poses) carry over: a
