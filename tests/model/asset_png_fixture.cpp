@@ -33,6 +33,12 @@ void put_be32(std::string& s, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
+std::string encode_png(const unsigned char* pixels, int width, int height, int channels) {
+  std::string out;
+  stbi_write_png_to_func(append, &out, width, height, channels, pixels, width * channels);
+  return out;
+}
+
 std::string make_png(int width, int height, int channels, bool noisy) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * channels);
   std::uint32_t state = 12345;
@@ -44,9 +50,7 @@ std::string make_png(int width, int height, int channels, bool noisy) {
       pixels[i] = static_cast<unsigned char>((i * 37) & 0xff);
     }
   }
-  std::string out;
-  stbi_write_png_to_func(append, &out, width, height, channels, pixels.data(), width * channels);
-  return out;
+  return encode_png(pixels.data(), width, height, channels);
 }
 
 std::string with_header_size(std::string png, std::uint32_t width, std::uint32_t height) {

@@ -1,10 +1,14 @@
 #pragma once
-// Small real PNG files made on the spot for the sprite tests, and the ways
-// outside input breaks them.
+// Small real PNG files made on the spot for the sprite tests (and the pack
+// benchmarks), and the ways outside input breaks them.
 #include <cstdint>
 #include <string>
 
 namespace cranklet::testing {
+
+// `pixels` (width x height, `channels` 8-bit channels each, rows packed)
+// written as a PNG file.
+std::string encode_png(const unsigned char* pixels, int width, int height, int channels);
 
 // A width x height PNG with `channels` (1 to 4) 8-bit channels per pixel.
 // With noisy pixels the picture barely compresses, which makes big files.
