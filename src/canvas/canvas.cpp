@@ -174,8 +174,6 @@ int circle_segments(float radius_pixels) {
 
 // ---- triangulation ---------------------------------------------------------
 
-namespace {
-
 float signed_area(std::span<const Vec2> p) {
   double a = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -185,6 +183,8 @@ float signed_area(std::span<const Vec2> p) {
   }
   return float(a / 2);
 }
+
+namespace {
 
 double orient(Vec2 a, Vec2 b, Vec2 c) {
   return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);

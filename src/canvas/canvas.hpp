@@ -249,6 +249,10 @@ struct DesignView {
 // enough that the chord error stays below a third of a pixel.
 int circle_segments(float radius_pixels);
 
+// Shoelace area of a closed outline, summed in doubles. With y down it is
+// positive for an outline that runs clockwise on screen.
+float signed_area(std::span<const Vec2> points);
+
 // Ear-clipping triangulation of a simple polygon (either winding). The result
 // holds index triples into points; empty when the outline has fewer than three
 // distinct points, no area, or crosses itself.

@@ -40,23 +40,12 @@ ImU32 packed(Color c) {
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
-// y-down shoelace: positive for an outline that runs clockwise on screen.
-float screen_area(std::span<const Vec2> p) {
-  double a = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const Vec2& u = p[i];
-    const Vec2& v = p[(i + 1) % p.size()];
-    a += double(u.x) * v.y - double(v.x) * u.y;
-  }
-  return float(a / 2);
-}
-
 // Outward miter offsets (unit at a straight edge) of a closed outline.
 std::vector<Vec2> outline_normals(std::span<const Vec2> p) {
   std::size_t n = p.size();
   std::vector<Vec2> out(n);
   if (n < 3) return out;
-  const bool clockwise = screen_area(p) > 0;
+  const bool clockwise = signed_area(p) > 0;
   auto edge_normal = [&](Vec2 a, Vec2 b) {
     Vec2 d = (b - a).normalized();
     return clockwise ? Vec2{d.y, -d.x} : Vec2{-d.y, d.x};
