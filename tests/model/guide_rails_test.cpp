@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "model/vec_expect.hpp"
+
 namespace cranklet {
 namespace {
 
@@ -16,10 +18,7 @@ PartRecord rail(std::string_view kind, Json settings = Json::object(), double sc
   return PartRecord(Json{{"type", kind}, {"settings", std::move(settings)}}, def);
 }
 
-void expect_near(Vec2 a, Vec2 b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
+using test::expect_near;
 
 bool convex(const Polygon& p) {
   int sign = 0;

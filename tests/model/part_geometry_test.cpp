@@ -7,6 +7,7 @@
 #include "model/guide_rails.hpp"
 #include "model/obstacle_models.hpp"
 #include "model/overlap.hpp"
+#include "model/vec_expect.hpp"
 #include "simulation/shapes/rigging_definition.hpp"
 
 namespace cranklet {
@@ -14,10 +15,7 @@ namespace {
 
 using geometry::Vec2;
 
-void expect_near(Vec2 a, Vec2 b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
+using test::expect_near;
 
 PartRecord part(std::string_view kind, Json extra = Json::object(), DefinitionRef def = nullptr) {
   PartRecord p = Catalog::entry("p", kind, {5, 8}, 0.0, std::move(def));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/catalog.hpp"
+#include "model/vec_expect.hpp"
 #include "simulation/shapes/rope_geometry.hpp"
 
 namespace cranklet {
@@ -14,10 +15,7 @@ namespace {
 
 using geometry::Vec2;
 
-void expect_near(Vec2 a, Vec2 b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
+using test::expect_near;
 
 struct Layout {
   std::map<std::string, PartRecord, std::less<>> parts;
