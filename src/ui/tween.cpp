@@ -116,35 +116,33 @@ Tween& Tween::tween_color(std::function<Color()> get, std::function<void(Color)>
   return *this;
 }
 
-Tween& Tween::position(Control* c, Vec2 to, float duration, Ease e) {
-  tween_vec2([c] { return c->position(); }, [c](Vec2 v) { c->set_position(v); }, to, duration, e);
+void Tween::_bind_last(Control* c) {
   Step& s = _groups.back().steps.back();
   s.has_bound = true;
   s.bound = c;
+}
+
+Tween& Tween::position(Control* c, Vec2 to, float duration, Ease e) {
+  tween_vec2([c] { return c->position(); }, [c](Vec2 v) { c->set_position(v); }, to, duration, e);
+  _bind_last(c);
   return *this;
 }
 
 Tween& Tween::scale(Control* c, Vec2 to, float duration, Ease e) {
   tween_vec2([c] { return c->scale(); }, [c](Vec2 v) { c->set_scale(v); }, to, duration, e);
-  Step& s = _groups.back().steps.back();
-  s.has_bound = true;
-  s.bound = c;
+  _bind_last(c);
   return *this;
 }
 
 Tween& Tween::rotation(Control* c, float to, float duration, Ease e) {
   tween_float([c] { return c->rotation(); }, [c](float v) { c->set_rotation(v); }, to, duration, e);
-  Step& s = _groups.back().steps.back();
-  s.has_bound = true;
-  s.bound = c;
+  _bind_last(c);
   return *this;
 }
 
 Tween& Tween::modulate(Control* c, Color to, float duration, Ease e) {
   tween_color([c] { return c->modulate(); }, [c](Color v) { c->set_modulate(v); }, to, duration, e);
-  Step& s = _groups.back().steps.back();
-  s.has_bound = true;
-  s.bound = c;
+  _bind_last(c);
   return *this;
 }
 

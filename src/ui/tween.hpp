@@ -83,6 +83,8 @@ class Tween {
   };
 
   Step& _push(Step s);
+  // Ties the step just pushed to `c`: it stops when the control goes.
+  void _bind_last(Control* c);
   // False when finished.
   bool _advance(float dt);
   void _reset_groups();
