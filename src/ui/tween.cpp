@@ -19,6 +19,7 @@ float bounce_out(float t) {
   return n * t * t + 0.984375f;
 }
 
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 Color lerp(Color a, Color b, float t) { return a.blended(b, t); }
 
@@ -71,16 +72,22 @@ Tween::Step& Tween::_push(Step s) {
   return _groups.back().steps.back();
 }
 
-Tween& Tween::tween_float(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-                          Ease e) {
-  auto from = std::make_shared<float>(0);
+template <class T>
+Tween& Tween::_tween_from_current(std::function<T()> get, std::function<void(T)> set, T to, float duration,
+                                  Ease e) {
+  auto from = std::make_shared<T>();
   Step s;
   s.duration = std::max(0.f, duration);
   s.ease = e;
   s.begin = [from, get = std::move(get)] { *from = get(); };
-  s.apply = [from, to, set = std::move(set)](float k) { set(*from + (to - *from) * k); };
+  s.apply = [from, to, set = std::move(set)](float k) { set(lerp(*from, to, k)); };
   _push(std::move(s));
   return *this;
+}
+
+Tween& Tween::tween_float(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                          Ease e) {
+  return _tween_from_current(std::move(get), std::move(set), to, duration, e);
 }
 
 Tween& Tween::tween_float(std::function<void(float)> set, float from, float to, float duration, Ease e) {
@@ -94,26 +101,12 @@ Tween& Tween::tween_float(std::function<void(float)> set, float from, float to, 
 
 Tween& Tween::tween_vec2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration,
                          Ease e) {
-  auto from = std::make_shared<Vec2>();
-  Step s;
-  s.duration = std::max(0.f, duration);
-  s.ease = e;
-  s.begin = [from, get = std::move(get)] { *from = get(); };
-  s.apply = [from, to, set = std::move(set)](float k) { set(lerp(*from, to, k)); };
-  _push(std::move(s));
-  return *this;
+  return _tween_from_current(std::move(get), std::move(set), to, duration, e);
 }
 
 Tween& Tween::tween_color(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
                           Ease e) {
-  auto from = std::make_shared<Color>();
-  Step s;
-  s.duration = std::max(0.f, duration);
-  s.ease = e;
-  s.begin = [from, get = std::move(get)] { *from = get(); };
-  s.apply = [from, to, set = std::move(set)](float k) { set(lerp(*from, to, k)); };
-  _push(std::move(s));
-  return *this;
+  return _tween_from_current(std::move(get), std::move(set), to, duration, e);
 }
 
 void Tween::_bind_last(Control* c) {

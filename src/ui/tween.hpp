@@ -83,6 +83,9 @@ class Tween {
   };
 
   Step& _push(Step s);
+  // A step from the value `get` reads when it begins to `to`.
+  template <class T>
+  Tween& _tween_from_current(std::function<T()> get, std::function<void(T)> set, T to, float duration, Ease e);
   // Ties the step just pushed to `c`: it stops when the control goes.
   void _bind_last(Control* c);
   // False when finished.
