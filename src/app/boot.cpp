@@ -5,6 +5,8 @@
 
 #include "app/start.hpp"
 #include "app/web.hpp"
+#include "platform/audio.hpp"
+#include "platform/sdl/audio.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet {
@@ -60,8 +62,11 @@ int boot(int argc, char** argv) {
 
   struct BootState {
     App app;
+    // Declared after the app so the device closes before SDL shuts down.
+    sdl::SdlAudio audio;
     bool started = true;
     std::string error;
+    ~BootState() { audio::install_sink(nullptr); }
   };
 #ifdef __EMSCRIPTEN__
   // The browser drives the frames after boot returns, so the state outlives it.
@@ -79,6 +84,14 @@ int boot(int argc, char** argv) {
     std::fprintf(stderr, "cranklet: %s\n", state->app.error().c_str());
     return 1;
   }
+#ifndef __EMSCRIPTEN__
+  // Sound effects play through one sink for the whole program. Without an
+  // audio device the failure is logged once and the game goes on silent.
+  // A page may start sound only after the player's first tap, so the web
+  // build opens it later.
+  state->audio.open();
+  audio::install_sink(&state->audio);
+#endif
   // The switch to the chosen screen happens at the end of the first frame,
   // as every top-level change does.
   // In a page the per-user files come back from the browser's store first.
