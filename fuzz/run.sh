@@ -6,6 +6,9 @@
 # $CRANKLET_FUZZ_SECONDS). Any crash, leak, timeout, out-of-memory or
 # sanitizer report fails the run; the input that caused it is kept under
 # BUILD_DIR/fuzz-findings/<name>/ and printed in base64 so a CI log holds it.
+# The mutations start from a fixed seed ($CRANKLET_FUZZ_SEED, default 1), so
+# a run that gates a submission is repeatable; longer runs by hand with other
+# seeds are where new findings come from, and each becomes a seed here.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,8 +18,12 @@ if [ $# -lt 1 ] || [ ! -d "$1" ]; then
 fi
 build=$(cd "$1" && pwd)
 seconds=${2:-${CRANKLET_FUZZ_SECONDS:-15}}
+seed=${CRANKLET_FUZZ_SEED:-1}
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
+esac
+case "$seed" in
+  '' | *[!0-9]*) echo "fuzz: CRANKLET_FUZZ_SEED must be a whole number, not '$seed'" >&2; exit 2 ;;
 esac
 
 # A sanitizer report must stop the target so that it counts as a finding.
@@ -49,7 +56,7 @@ for source in "${sources[@]}"; do
   if [ -d "$here/corpus/$name" ]; then
     cp -R "$here/corpus/$name/." "$corpus/"
   fi
-  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+  options=(-max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
            -artifact_prefix="$findings/")
   if [ -f "$here/$name.dict" ]; then
     options+=(-dict="$here/$name.dict")

@@ -418,6 +418,24 @@ Decomposition decompose_convex(std::span<const Vec2> polygon, std::size_t max_ve
     drop_straight_points(points);
     result.pieces.push_back(std::move(points));
   }
+  // Last word on outlines whose needles sit at the edge of rounding: the
+  // pieces must tile the outline exactly. Pieces that overlap or leave a
+  // notch filled would make the physics collide where the outline is open,
+  // so such an outline is refused like a self-touching one.
+  double reach = 0.0;
+  for (Vec2 p : v) reach = std::max({reach, std::abs(p.x), std::abs(p.y)});
+  double total = 0.0;
+  bool wound = true;
+  for (const auto& piece : result.pieces) {
+    const double a = signed_area(piece);
+    wound = wound && a > 0.0;
+    total += a;
+  }
+  const double whole = signed_area(v);
+  if (!wound || std::abs(total - whole) > 1e-9 * std::max(whole, reach * reach)) {
+    result.pieces.clear();
+    result.fault = PolygonFault::self_intersecting;
+  }
   return result;
 }
 

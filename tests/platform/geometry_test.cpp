@@ -349,6 +349,25 @@ TEST(GeometryDecomposition, DrawnOutlines) {
   EXPECT_EQ(flat.pieces[0].size(), 4u);
 }
 
+TEST(GeometryDecomposition, NeverFillsANotchAtTheEdgeOfRounding) {
+  // Found by fuzzing: a notch of 0.03 units beside a spike 800 units long.
+  // The pieces once covered the notch (their areas summed 12 units more
+  // than the outline's); now they tile it exactly or the outline is refused.
+  const Outline o = {{256 / 37.0, 2816 / 37.0},  {2566 / 37.0, 1538 / 37.0}, {2314 / 37.0, -30462 / 37.0},
+                     {1 / 37.0, 0},               {0, -1 / 37.0},            {-1 / 37.0, -1 / 37.0},
+                     {1279 / 37.0, 1280 / 37.0},  {513 / 37.0, 256 / 37.0},  {1541 / 37.0, 1536 / 37.0}};
+  ASSERT_EQ(polygon_fault(o), PolygonFault::none);
+  const Decomposition d = decompose_convex(o);
+  if (!d.ok()) {
+    EXPECT_EQ(d.fault, PolygonFault::self_intersecting);
+    EXPECT_TRUE(d.pieces.empty());
+    return;
+  }
+  double total = 0.0;
+  for (const auto& piece : d.pieces) total += signed_area(piece);
+  EXPECT_NEAR(total, area(o), 1e-6);
+}
+
 TEST(GeometryDecomposition, VertexLimit) {
   const Outline ring = regular(30, 20);
   for (std::size_t limit : {3u, 4u, 5u, 8u}) {
