@@ -14,16 +14,7 @@
 #include "model/part_asset.hpp"
 #include "platform/base64.hpp"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "model/asset_png_fixture.hpp"
 
 namespace {
 
@@ -44,11 +35,7 @@ std::string sprite_text(int side, int seed) {
     state = state * 1664525u + 1013904223u;
     pixels[i] = static_cast<unsigned char>((i / 4 % side) * 3 + (state >> 29));
   }
-  std::string png;
-  stbi_write_png_to_func([](void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-  }, &png, side, side, 4, pixels.data(), side * 4);
-  return cranklet::base64::encode(png);
+  return cranklet::base64::encode(cranklet::testing::encode_png(pixels.data(), side, side, 4));
 }
 
 // A pack of switches and timers, each with its own sprite and a polygon

@@ -42,7 +42,8 @@ class BoatLiquids {
 
   // The liquid's row; water's row for an id outside the table.
   static const SurfaceOption& spec(std::string_view id);
-  // The liquid's name in the language, from the row that spec gives.
+  // The liquid's name in the language, from the same row (water's for an
+  // unknown id).
   static std::string name_for(std::string_view id, std::string_view language);
   // How many units lower than its waterline a hull sits (negative: higher):
   // (hull_mass / density - 1) * 4.5, held within -4 .. 8. A hull as dense as

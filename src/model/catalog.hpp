@@ -23,7 +23,7 @@
 #include "platform/geometry.hpp"
 #include "simulation/shapes/collision_shape.hpp"
 #include "simulation/shapes/material_gate_definition.hpp"
-#include "simulation/shapes/part_kind_spec.hpp"
+#include "simulation/shapes/part_kind_row.hpp"
 #include "simulation/shapes/waterway_shapes.hpp"
 
 namespace cranklet {

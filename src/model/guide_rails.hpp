@@ -13,7 +13,7 @@
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
 #include "simulation/shapes/collision_shape.hpp"
-#include "simulation/shapes/part_kind_spec.hpp"
+#include "simulation/shapes/part_kind_row.hpp"
 
 namespace cranklet {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "simulation/shapes/collision_shape.hpp"
-#include "simulation/shapes/part_kind_spec.hpp"
+#include "simulation/shapes/part_kind_row.hpp"
 
 namespace cranklet {
 
