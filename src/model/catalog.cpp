@@ -5,9 +5,9 @@
 #include "model/boat_liquids.hpp"
 #include "model/guide_rails.hpp"
 #include "model/obstacle_models.hpp"
-#include "simulation/shapes/brake_net_shapes.hpp"
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
+#include "kinds/brake_net_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
+#include "kinds/rigging_definition.hpp"
 
 namespace cranklet {
 

@@ -21,10 +21,10 @@
 #include "model/part_record.hpp"
 #include "model/surface_options.hpp"
 #include "platform/geometry.hpp"
-#include "simulation/shapes/collision_shape.hpp"
-#include "simulation/shapes/material_gate_definition.hpp"
-#include "simulation/shapes/part_kind_row.hpp"
-#include "simulation/shapes/waterway_shapes.hpp"
+#include "kinds/collision_shape.hpp"
+#include "kinds/material_gate_definition.hpp"
+#include "kinds/part_kind_row.hpp"
+#include "kinds/waterway_shapes.hpp"
 
 namespace cranklet {
 

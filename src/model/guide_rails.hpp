@@ -12,8 +12,8 @@
 
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
-#include "simulation/shapes/collision_shape.hpp"
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/collision_shape.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 

@@ -9,7 +9,7 @@
 
 #include "model/locale_choice.hpp"
 #include "platform/geometry.hpp"
-#include "simulation/shapes/collision_shape.hpp"
+#include "kinds/collision_shape.hpp"
 
 namespace cranklet {
 

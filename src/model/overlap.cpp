@@ -9,9 +9,9 @@
 #include "model/catalog.hpp"
 #include "model/guide_rails.hpp"
 #include "model/obstacle_models.hpp"
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
-#include "simulation/shapes/waterway_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
+#include "kinds/rigging_definition.hpp"
+#include "kinds/waterway_shapes.hpp"
 
 namespace cranklet {
 

@@ -16,7 +16,7 @@
 
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
-#include "simulation/shapes/collision_shape.hpp"
+#include "kinds/collision_shape.hpp"
 
 namespace cranklet {
 

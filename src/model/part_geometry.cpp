@@ -9,7 +9,7 @@
 #include "model/guide_rails.hpp"
 #include "model/obstacle_models.hpp"
 #include "platform/geometry.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
+#include "kinds/rigging_definition.hpp"
 
 namespace cranklet {
 

@@ -1,7 +1,7 @@
 #include "model/rope_preview.hpp"
 
 #include "model/catalog.hpp"
-#include "simulation/shapes/rope_geometry.hpp"
+#include "kinds/rope_geometry.hpp"
 
 namespace cranklet {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 

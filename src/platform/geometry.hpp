@@ -166,4 +166,40 @@ std::vector<Vec2> catmull_rom_path(std::span<const Vec2> stations, int samples_p
 // and p2. t is held within 0..1.
 Vec2 cubic_bezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t);
 
+// An outline: points in order, the first not repeated at the end.
+using Polygon = std::vector<Vec2>;
+
+// An axis-aligned rectangle: its top-left corner and its size.
+struct Rect {
+  Vec2 position;
+  Vec2 size;
+};
+
+// An affine frame: a local point p lands at origin + x_axis * p.x + y_axis * p.y.
+struct Basis {
+  Vec2 x_axis{1.0, 0.0};
+  Vec2 y_axis{0.0, 1.0};
+  Vec2 origin{0.0, 0.0};
+
+  // A rotation by `radians` (positive turns +x toward +y) about `origin`.
+  static Basis rotation(double radians, Vec2 at = {0.0, 0.0}) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    return Basis{{c, s}, {-s, c}, at};
+  }
+  Vec2 apply(Vec2 p) const {
+    return {origin.x + x_axis.x * p.x + y_axis.x * p.y, origin.y + x_axis.y * p.x + y_axis.y * p.y};
+  }
+  // The linear part only (a direction or an offset).
+  Vec2 turn(Vec2 p) const {
+    return {x_axis.x * p.x + y_axis.x * p.y, x_axis.y * p.x + y_axis.y * p.y};
+  }
+};
+
+inline Polygon transformed(const Polygon& points, const Basis& basis) {
+  Polygon out;
+  out.reserve(points.size());
+  for (const auto& p : points) out.push_back(basis.apply(p));
+  return out;
+}
+
 }  // namespace cranklet::geometry

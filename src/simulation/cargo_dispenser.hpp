@@ -11,7 +11,7 @@
 #include "platform/geometry.hpp"
 #include "simulation/electrical.hpp"
 #include "simulation/ordered.hpp"
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
 
 namespace cranklet {
 

@@ -7,7 +7,7 @@
 
 #include "model/part_record.hpp"
 #include "physics/world.hpp"
-#include "simulation/shapes/collision_shape.hpp"
+#include "kinds/collision_shape.hpp"
 
 namespace cranklet {
 

@@ -6,7 +6,7 @@
 
 #include "model/catalog.hpp"
 #include "model/surface_options.hpp"
-#include "simulation/shapes/material_gate_definition.hpp"
+#include "kinds/material_gate_definition.hpp"
 
 namespace cranklet {
 

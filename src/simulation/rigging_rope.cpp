@@ -6,7 +6,7 @@
 
 #include "model/rope_preview.hpp"
 #include "simulation/run_gravity.hpp"
-#include "simulation/shapes/rope_geometry.hpp"
+#include "kinds/rope_geometry.hpp"
 
 namespace cranklet {
 

@@ -13,7 +13,7 @@
 #include "physics/world.hpp"
 #include "simulation/ordered.hpp"
 #include "simulation/rigging_rope.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
+#include "kinds/rigging_definition.hpp"
 
 namespace cranklet {
 

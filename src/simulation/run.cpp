@@ -11,7 +11,7 @@
 #include "model/obstacle_models.hpp"
 #include "model/surface_options.hpp"
 #include "simulation/field_walls.hpp"
-#include "simulation/shapes/material_gate_definition.hpp"
+#include "kinds/material_gate_definition.hpp"
 
 namespace cranklet {
 

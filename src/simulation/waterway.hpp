@@ -14,7 +14,7 @@
 #include "model/part_record.hpp"
 #include "physics/world.hpp"
 #include "simulation/ordered.hpp"
-#include "simulation/shapes/waterway_shapes.hpp"
+#include "kinds/waterway_shapes.hpp"
 #include "simulation/signal.hpp"
 
 namespace cranklet {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "model/surface_options.hpp"
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
 
 namespace cranklet {
 namespace {

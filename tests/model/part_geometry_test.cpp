@@ -8,7 +8,7 @@
 #include "model/obstacle_models.hpp"
 #include "model/overlap.hpp"
 #include "model/vec_expect.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
+#include "kinds/rigging_definition.hpp"
 
 namespace cranklet {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/catalog.hpp"
 #include "model/vec_expect.hpp"
-#include "simulation/shapes/rope_geometry.hpp"
+#include "kinds/rope_geometry.hpp"
 
 namespace cranklet {
 namespace {

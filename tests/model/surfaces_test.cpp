@@ -9,7 +9,7 @@
 #include "model/catalog_offers.hpp"
 #include "model/locale_choice.hpp"
 #include "model/surface_options.hpp"
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "simulation/shapes/brake_net_shapes.hpp"
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
-#include "simulation/shapes/material_gate_definition.hpp"
-#include "simulation/shapes/rigging_definition.hpp"
-#include "simulation/shapes/waterway_shapes.hpp"
+#include "kinds/brake_net_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
+#include "kinds/material_gate_definition.hpp"
+#include "kinds/rigging_definition.hpp"
+#include "kinds/waterway_shapes.hpp"
 
 namespace cranklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/part_kind_row.hpp"
 
 #include <algorithm>
 

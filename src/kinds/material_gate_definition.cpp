@@ -1,4 +1,4 @@
-#include "simulation/shapes/material_gate_definition.hpp"
+#include "kinds/material_gate_definition.hpp"
 
 namespace cranklet {
 

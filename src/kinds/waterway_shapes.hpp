@@ -3,7 +3,7 @@
 // overlap test and the run's waterway.
 #include <vector>
 
-#include "simulation/shapes/collision_shape.hpp"
+#include "kinds/collision_shape.hpp"
 
 namespace cranklet {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/shapes/collision_shape.hpp"
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/collision_shape.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 

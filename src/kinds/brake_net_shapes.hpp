@@ -2,7 +2,7 @@
 // The brake net's kind id and catalog row, shared by the catalog and the run.
 #include <string_view>
 
-#include "simulation/shapes/part_kind_row.hpp"
+#include "kinds/part_kind_row.hpp"
 
 namespace cranklet {
 

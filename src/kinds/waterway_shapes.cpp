@@ -1,4 +1,4 @@
-#include "simulation/shapes/waterway_shapes.hpp"
+#include "kinds/waterway_shapes.hpp"
 
 namespace cranklet {
 

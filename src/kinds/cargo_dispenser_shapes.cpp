@@ -1,6 +1,6 @@
-#include "simulation/shapes/cargo_dispenser_shapes.hpp"
+#include "kinds/cargo_dispenser_shapes.hpp"
 
-#include "simulation/shapes/material_gate_definition.hpp"
+#include "kinds/material_gate_definition.hpp"
 
 namespace cranklet {
 

@@ -1,4 +1,4 @@
-#include "simulation/shapes/rope_geometry.hpp"
+#include "kinds/rope_geometry.hpp"
 
 #include <cmath>
 

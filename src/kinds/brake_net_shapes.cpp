@@ -1,4 +1,4 @@
-#include "simulation/shapes/brake_net_shapes.hpp"
+#include "kinds/brake_net_shapes.hpp"
 
 namespace cranklet {
 

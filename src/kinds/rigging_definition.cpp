@@ -1,4 +1,4 @@
-#include "simulation/shapes/rigging_definition.hpp"
+#include "kinds/rigging_definition.hpp"
 
 namespace cranklet {
 
