@@ -9,7 +9,7 @@
 #include "model/part_record.hpp"
 #include "physics/world.hpp"
 #include "simulation/ordered.hpp"
-#include "simulation/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet {
 

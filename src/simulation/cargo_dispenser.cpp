@@ -5,9 +5,8 @@ namespace cranklet {
 CargoDispenser::~CargoDispenser() { disconnect(); }
 
 void CargoDispenser::disconnect() {
-  if (_circuit && _connection) _circuit->energized.disconnect(_connection);
+  _connection.disconnect();
   _circuit = nullptr;
-  _connection = 0;
 }
 
 void CargoDispenser::setup(const OrderedMap<PartRecord>* parts, const Json& connections, Electrical* circuit) {

@@ -9,6 +9,7 @@
 #include "json/json.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
+#include "platform/signal.hpp"
 #include "simulation/electrical.hpp"
 #include "simulation/ordered.hpp"
 #include "kinds/cargo_dispenser_shapes.hpp"
@@ -54,7 +55,7 @@ class CargoDispenser {
   void disconnect();
 
   Electrical* _circuit = nullptr;
-  std::size_t _connection = 0;
+  ScopedConnection _connection;  // ends by itself if the circuit goes first
   const OrderedMap<PartRecord>* _parts = nullptr;
   OrderedMap<std::string> _timer_targets;
 };

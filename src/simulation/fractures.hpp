@@ -8,7 +8,7 @@
 
 #include "physics/world.hpp"
 #include "simulation/ordered.hpp"
-#include "simulation/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet {
 

@@ -93,7 +93,15 @@ Run::Run(physics::World* world) {
   });
 }
 
+void Run::leave() {
+  running = false;
+  if (_left) return;
+  _left = true;
+  leaving.emit();
+}
+
 Run::~Run() {
+  leave();
   *_alive = false;
   running = false;
   if (!_own_world && _world && _begun) {

@@ -38,7 +38,8 @@
 #include "simulation/rest_detection.hpp"
 #include "simulation/rigging_simulation.hpp"
 #include "simulation/run_audio.hpp"
-#include "simulation/signal.hpp"
+#include "model/run_record.hpp"
+#include "platform/signal.hpp"
 #include "simulation/waterway.hpp"
 
 namespace cranklet {
@@ -55,7 +56,7 @@ struct CaptureRecord {
 
 class Run {
  public:
-  static constexpr std::string_view TRAVELLER = "@traveller";
+  static constexpr std::string_view TRAVELLER = RunRecord::TRAVELLER;
   static constexpr double TIME_LIMIT = 40.0;
   static constexpr double REST_WINDOW = RestDetection::REST_WINDOW;
   static constexpr double REST_TRAVEL = RestDetection::REST_TRAVEL;
@@ -93,6 +94,13 @@ class Run {
   Signal<int, int> goal_progress;                       // received, needed
   Signal<const std::string&, double> spring_fired;      // spring id, local x
   Signal<double> test_tick;                             // delta
+  // Once, when the run is stopped and dropped: by leave(), else from the
+  // destructor. Whatever animates a run's end (the victory overlay) lets go
+  // of the run here.
+  Signal<> leaving;
+
+  // Stops the run and says so on `leaving`; later calls do nothing.
+  void leave();
 
   // ---- Building ----
   // `level` is a validated level document; its "parts" are the records. The
@@ -224,6 +232,7 @@ class Run {
   };
   OrderedMap<LooseInfo> _loose_info;
   bool _begun = false;
+  bool _left = false;
 };
 
 }  // namespace cranklet

@@ -15,7 +15,7 @@
 #include "simulation/ordered.hpp"
 #include "simulation/run.hpp"
 #include "simulation/run_state.hpp"
-#include "simulation/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet {
 

@@ -15,7 +15,7 @@
 #include "physics/world.hpp"
 #include "simulation/ordered.hpp"
 #include "kinds/waterway_shapes.hpp"
-#include "simulation/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet {
 

@@ -19,7 +19,7 @@
 
 #include "ui/geometry.hpp"
 #include "ui/input.hpp"
-#include "ui/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet::gfx {
 class Canvas;

@@ -8,7 +8,7 @@
 
 #include "ui/control.hpp"
 #include "ui/geometry.hpp"
-#include "ui/signal.hpp"
+#include "platform/signal.hpp"
 
 namespace cranklet::ui {
 

@@ -454,5 +454,43 @@ TEST(RunDeterminism, SameLevelSameHashInOneProcessAndAcrossProcesses) {
   }
 }
 
+// The victory overlay holds scoped connections to a run's signals and lets
+// go of the run on `leaving`: it must hear it exactly once, whether the run
+// was left on purpose or simply destroyed, and a receiver that went first
+// must not be called.
+TEST(RunLeaving, EmittedOnceByLeaveOrByTheDestructor) {
+  struct Receiver : Trackable {
+    int heard = 0;
+  };
+  {
+    Receiver outlives;
+    auto run = std::make_unique<cranklet::Run>();
+    ASSERT_TRUE(run->begin(validated(resting())).ok);
+    run->leaving.connect(outlives, [&] { ++outlives.heard; });
+    run->tick();
+    run->leave();
+    EXPECT_FALSE(run->running);
+    run->leave();
+    run.reset();
+    EXPECT_EQ(outlives.heard, 1);
+  }
+  {
+    Receiver outlives;
+    int dead_heard = 0;
+    auto run = std::make_unique<cranklet::Run>();
+    ASSERT_TRUE(run->begin(validated(resting())).ok);
+    run->leaving.connect(outlives, [&] { ++outlives.heard; });
+    {
+      Receiver dies_first;
+      run->leaving.connect(dies_first, [&] { ++dead_heard; });
+    }
+    ScopedConnection scoped = run->leaving.connect([&] { ++outlives.heard; });
+    run.reset();  // never left: the destructor says it
+    EXPECT_EQ(outlives.heard, 2);
+    EXPECT_EQ(dead_heard, 0);
+    EXPECT_FALSE(scoped.connected());
+  }
+}
+
 }  // namespace
 }  // namespace cranklet::test

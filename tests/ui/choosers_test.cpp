@@ -6,6 +6,7 @@
 #include "ui/option_list.hpp"
 #include "ui/tree.hpp"
 
+using namespace cranklet;
 using namespace cranklet::ui;
 
 namespace {

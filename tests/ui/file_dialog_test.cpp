@@ -8,6 +8,7 @@
 #include "ui/file_dialog.hpp"
 #include "ui/tree.hpp"
 
+using namespace cranklet;
 using namespace cranklet::ui;
 namespace fs = std::filesystem;
 

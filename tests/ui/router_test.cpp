@@ -5,6 +5,7 @@
 
 #include "ui/tree.hpp"
 
+using namespace cranklet;
 using namespace cranklet::ui;
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/signal.hpp"
+#include "platform/signal.hpp"
 
-using namespace cranklet::ui;
+using namespace cranklet;
 
 namespace {
 struct Receiver : Trackable {

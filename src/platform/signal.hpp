@@ -1,5 +1,6 @@
 #pragma once
-// The one event mechanism of the interface and of everything above it.
+// The one event mechanism of every layer: the run, the interface and the
+// screens above them.
 //
 // A Signal keeps its receivers in connection order. A connection ends by
 // itself when the signal goes away or, when it was made with a receiver
@@ -13,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace cranklet::ui {
+namespace cranklet {
 
 // A life token: whatever holds one is "alive" while its token is. Copying a
 // Trackable gives the copy a token of its own; connections stay with the
@@ -193,4 +194,4 @@ class Signal {
   std::shared_ptr<detail::SignalCore> _core = std::make_shared<detail::SignalCore>();
 };
 
-}  // namespace cranklet::ui
+}  // namespace cranklet
