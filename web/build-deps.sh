@@ -15,6 +15,10 @@ PREFIX=$CACHE/prefix
 RECIPE=1   # raise when a recipe below changes, so every library is rebuilt
 JOBS=$(nproc)
 mkdir -p "$CACHE/src" "$CACHE/build" "$CACHE/stamps" "$PREFIX/include" "$PREFIX/lib"
+# Several checkouts share one cache: one builder at a time, the others wait
+# and then find the stamps.
+exec 9>"$CACHE/.lock"
+flock 9
 
 # Runs the queued compile commands side by side; fails if any of them did.
 parallel() { printf '%s\0' "$@" | xargs -0 -P "$JOBS" -n 1 sh -c; }
