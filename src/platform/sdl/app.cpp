@@ -111,11 +111,12 @@ void App::_pump_events() {
 }
 
 void App::_draw() {
-  SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
-  SDL_RenderClear(_renderer);
-  const auto mapping = view();
+  if (_drawers.empty()) {
+    SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
+    SDL_RenderClear(_renderer);
+  }
   const auto drawers = _drawers;
-  for (const auto& [id, drawer] : drawers) drawer(_renderer, mapping);
+  for (const auto& entry : drawers) entry.second(_renderer);
   SDL_RenderPresent(_renderer);
 }
 
@@ -131,18 +132,6 @@ void App::_pace(double frame_start) {
   const double spent = clock::monotonic_seconds() - frame_start;
   const double wait = FrameLoop::TICK - spent;
   if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-}
-
-ViewMapping App::view() const {
-  int w = 0, h = 0;
-  if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
-  return view_mapping(_options.design_width, _options.design_height, w, h);
-}
-
-ViewMapping App::pointer_view() const {
-  int w = 0, h = 0;
-  if (_window) SDL_GetWindowSize(_window, &w, &h);
-  return view_mapping(_options.design_width, _options.design_height, w, h);
 }
 
 void App::set_title(std::string_view title) {
