@@ -13,6 +13,8 @@ struct LaunchOptions {
   StartMode mode = StartMode::workshop;
   bool headless = false;   // --headless: no display (SDL dummy video driver)
   long long frames = -1;   // --frames N: stop after N frames
+  std::string script;      // --script FILE: play the steps of the file (needs --headless)
+  std::string shots;       // --shots DIR: where the script's shots go
 };
 
 struct LaunchParse {
@@ -30,7 +32,8 @@ bool offline_game_build();
 LaunchParse parse_launch(const std::vector<std::string_view>& args, bool offline_game);
 
 // The whole program: exit code 0 on a normal end, 1 when the window cannot
-// be opened or the start fails, 2 for a malformed command line.
+// be opened, the start fails or a script step fails, 2 for a malformed
+// command line or an unreadable script.
 int boot(int argc, char** argv);
 
 }  // namespace cranklet

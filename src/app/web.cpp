@@ -23,7 +23,7 @@ namespace cranklet {
 
 void prepare_page() {}
 void prepare_user_storage(std::function<void()> then) { then(); }
-void on_screen_started(App&) {}
+void on_screen_started(ScreenHost&) {}
 
 #else
 
@@ -125,9 +125,8 @@ void selftest_bridge() {
 
 // ?selftest=http: three requests to the serving page's own origin, reported
 // together once all have answered.
-void selftest_http(App& app) {
-  static std::unique_ptr<http::Client> client = http::make_client();
-  app.loop().on_frame([](double) { client->poll(); });
+void selftest_http(ScreenHost& host) {
+  http::Client* client = &host.http();
   auto href = page::bridge().location();
   const auto scheme = href.find("://");
   const auto path = scheme == std::string::npos ? std::string::npos : href.find('/', scheme + 3);
@@ -165,7 +164,8 @@ void prepare_user_storage(std::function<void()> then) {
   });
 }
 
-void on_screen_started(App& app) {
+void on_screen_started(ScreenHost& host) {
+  App& app = host.app();
   page::bridge().on_back([] {
     for (auto type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -181,12 +181,11 @@ void on_screen_started(App& app) {
   // first has the started screen's frame on the page.
   auto seen = std::make_shared<int>(0);
   auto id = std::make_shared<FrameLoop::Id>(0);
-  *id = app.loop().on_frame([&app, seen, id](double) {
+  *id = app.loop().on_frame([&app, &host, seen, id](double) {
     if (++*seen < 2) return;
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(app.renderer(), &pw, &ph);
-    SDL_GetWindowSize(app.window(), &ww, &wh);
-    cranklet_js_first_frame(pw, ph, ww, wh);
+    const auto pixels = host.view().pixels;
+    const auto points = host.window_points();
+    cranklet_js_first_frame(int(pixels.x), int(pixels.y), int(points.x), int(points.y));
     app.loop().remove(*id);
   });
 
@@ -200,7 +199,7 @@ void on_screen_started(App& app) {
   });
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
-  if (selftest == "http") selftest_http(app);
+  if (selftest == "http") selftest_http(host);
 }
 
 #endif

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
 #include "app/start.hpp"
+#include "canvas/sdl_canvas.hpp"
+#include "host/script.hpp"
 
 using cranklet::LaunchParse;
 using cranklet::parse_launch;
@@ -49,14 +55,31 @@ TEST(Launch, HeadlessAndFrameCount) {
   }
 }
 
+TEST(Launch, ScriptAndShotsNeedTheirValuesAndNoDisplay) {
+  auto r = parse_launch({"--headless", "--script", "a.script", "--shots", "out", "--game"}, false);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.script, "a.script");
+  EXPECT_EQ(r.options.shots, "out");
+  EXPECT_EQ(r.options.mode, StartMode::game);
+  for (auto bad : {std::vector<std::string_view>{"--headless", "--script"}, {"--headless", "--shots"},
+                   {"--script", "a.script"}, {"--headless", "--script", ""}}) {
+    const auto b = parse_launch(bad, false);
+    EXPECT_FALSE(b.ok);
+    EXPECT_FALSE(b.error.empty());
+  }
+}
+
 namespace {
-// Runs one start path headless and reads the frame it shows back.
+// Runs one start path headless through the screen host and reads back the
+// frame it shows.
 struct Shown {
   std::string title;
-  Uint32 pixel = 0;
+  cranklet::gfx::Color corner;
+  std::size_t colours = 0;
+  std::vector<std::string> names;
 };
 
-Shown show(bool (*start)(cranklet::App&, std::string&)) {
+Shown show(bool (*start)(cranklet::ScreenHost&, std::string&)) {
   cranklet::App app;
   cranklet::AppOptions o;
   o.headless = true;
@@ -66,28 +89,41 @@ Shown show(bool (*start)(cranklet::App&, std::string&)) {
     ADD_FAILURE() << app.error();
     return shown;
   }
+  cranklet::ScreenHost host(app);
   std::string error;
-  EXPECT_TRUE(start(app, error)) << error;
-  app.add_drawer([&](SDL_Renderer* r, const cranklet::ViewMapping&) {
-    SDL_Rect one{5, 5, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &shown.pixel, 4);
-  });
+  EXPECT_TRUE(start(host, error)) << error;
   EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(host.frames_drawn(), 3u);
   shown.title = app.title();
+  const auto image = host.headless_canvas()->snapshot();
+  shown.corner = image.pixel(5, 5);
+  std::set<std::uint32_t> seen;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    seen.insert(std::uint32_t(image.rgba[i]) << 16 | std::uint32_t(image.rgba[i + 1]) << 8 | image.rgba[i + 2]);
+  shown.colours = seen.size();
+  shown.names = cranklet::visible_names(host.tree().root());
   return shown;
 }
 
-Uint32 rgba(SDL_Color c) {
-  return (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | Uint32(c.a);
+bool near(cranklet::gfx::Color a, cranklet::gfx::Color b) {
+  const auto x = a.to_bytes(), y = b.to_bytes();
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(x[i]) - int(y[i])) > 1) return false;
+  return true;
 }
 }  // namespace
 
-TEST(Launch, EachStartPathShowsItsOwnFrame) {
+TEST(Launch, EachStartPathDrawsItsFirstPageThroughTheHost) {
   const auto game = show(cranklet::start_game);
   const auto workshop = show(cranklet::start_workshop);
   EXPECT_EQ(game.title, cranklet::GAME_TITLE);
   EXPECT_EQ(workshop.title, cranklet::WORKSHOP_TITLE);
-  EXPECT_EQ(game.pixel, rgba(cranklet::GAME_BACKGROUND));
-  EXPECT_EQ(workshop.pixel, rgba(cranklet::WORKSHOP_BACKGROUND));
-  EXPECT_NE(game.pixel, workshop.pixel);
+  EXPECT_TRUE(near(game.corner, cranklet::GAME_BACKGROUND));
+  EXPECT_TRUE(near(workshop.corner, cranklet::WORKSHOP_BACKGROUND));
+  // A real page, not a flat colour: a card with text and a button.
+  EXPECT_GT(game.colours, 20u);
+  EXPECT_GT(workshop.colours, 20u);
+  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), "Проверить звук"), workshop.names.end());
+  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), cranklet::WORKSHOP_TITLE), workshop.names.end());
+  EXPECT_EQ(game.names.size(), workshop.names.size());
 }
