@@ -8,6 +8,7 @@
 
 #include "app/start.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "host/project_settings.hpp"
 #include "host/script.hpp"
 
 using cranklet::LaunchParse;
@@ -126,4 +127,7 @@ TEST(Launch, EachStartPathDrawsItsFirstPageThroughTheHost) {
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), "Проверить звук"), workshop.names.end());
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), cranklet::WORKSHOP_TITLE), workshop.names.end());
   EXPECT_EQ(game.names.size(), workshop.names.size());
+  const std::string version = std::string("Версия ") + cranklet::build_version();
+  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), version), workshop.names.end());
+  EXPECT_STRNE(cranklet::build_version(), "0.0.0") << "the version comes from the build";
 }
