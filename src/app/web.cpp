@@ -15,6 +15,7 @@
 #include "platform/sdl/system.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
+#include "ui/control.hpp"
 #endif
 
 namespace cranklet {
@@ -191,6 +192,29 @@ void on_screen_started(ScreenHost& host) {
 
   const auto selftest = page::bridge().query_value("selftest");
   if (selftest.empty()) return;
+  // What the screen shows, for the page's checks: one line per visible
+  // named control with its rectangle in CSS pixels, written when it changes.
+  auto shown = std::make_shared<std::string>();
+  host.drawn.connect([&host, shown] {
+    std::string lines;
+    struct Walk {
+      static void run(const ui::Control& c, ScreenHost& h, std::string& out) {
+        if (!c.visible() || c.is_queued_for_free()) return;
+        if (const auto name = c.accessible_name(); !name.empty()) {
+          const auto r = c.global_rect();
+          const auto a = h.to_window(r.position());
+          const auto b = h.to_window(r.position() + r.size());
+          out += name + "|" + text::format_number(a.x) + "," + text::format_number(a.y) + "," +
+                 text::format_number(b.x - a.x) + "," + text::format_number(b.y - a.y) + "\n";
+        }
+        for (std::size_t i = 0; i < c.child_count(); ++i) run(*c.child(i), h, out);
+      }
+    };
+    Walk::run(host.tree().root(), host, lines);
+    if (lines == *shown) return;
+    *shown = lines;
+    report("cranklet-selftest-controls", lines);
+  });
   app.add_event_listener([](const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) report("cranklet-selftest-tap", text::fill("finger %s %s", {text::format_number(e.tfinger.x), text::format_number(e.tfinger.y)}));
     if (e.type == SDL_MOUSEBUTTONDOWN) report("cranklet-selftest-click", text::fill("mouse %s %s", {text::format_int(e.button.x), text::format_int(e.button.y)}));

@@ -46,9 +46,24 @@ ScreenHost::ScreenHost(App& app, HostOptions options)
   _listener = app.add_event_listener([this](const SDL_Event& e) { handle_event(e); });
   // The tree's tweens and timers run after the physics ticks; its end of
   // frame (deferred calls, then frees) joins the loop's deferred calls.
+  // A tween or timer that ends in this frame's tick still changed the look.
+  _busy_callback = app.loop().on_frame([this](double) {
+    if (_tree.busy()) _dirty = true;
+  });
   _tree_callback = ui::attach_to_loop(_tree, app.loop());
-  _frame_callback = app.loop().on_frame([this](double) { _http->poll(); });
-  _drawer = app.add_drawer([this](SDL_Renderer*) { draw(); });
+  _frame_callback = app.loop().on_frame([this](double) {
+    if (_http->pending() > 0) _dirty = true;
+    _http->poll();
+    if (_tree.busy()) _dirty = true;
+  });
+  _drawer = app.add_drawer([this](SDL_Renderer*) {
+    // A window resize reaches SDL's renderer before its event reaches us.
+    if (!_headless) sync_view();
+    const bool draws = _dirty || _tree.busy();
+    if (draws) draw();
+    frame_ended.emit();
+    return draws;
+  });
 }
 
 ScreenHost::~ScreenHost() {
@@ -56,6 +71,7 @@ ScreenHost::~ScreenHost() {
   _app.remove(_drawer);
   _app.loop().remove(_frame_callback);
   _app.loop().remove(_tree_callback);
+  _app.loop().remove(_busy_callback);
   _tree.cancel_input();
 }
 
@@ -69,6 +85,7 @@ void ScreenHost::handle_event(const SDL_Event& e) {
   // the new view.
   if (changes_size(e)) sync_view();
   _input.handle(e);
+  _dirty = true;
 }
 
 void ScreenHost::sync_view() {
@@ -113,16 +130,16 @@ void ScreenHost::_apply(gfx::Vec2 window, gfx::Vec2 drawable) {
   if (_window_canvas) _window_canvas->set_view(view);
   _tree.set_size(view.size);
   _input.set_view(view, window);
+  _dirty = true;
   resized.emit();
 }
 
 void ScreenHost::draw() {
-  // A window resize reaches SDL's renderer before its event reaches us.
-  if (!_headless) sync_view();
   auto& c = canvas();
   c.begin_frame(_background);
   _tree.draw(c);  // lays out first
   c.end_frame();
+  _dirty = false;
   ++_frames;
   drawn.emit();
 }

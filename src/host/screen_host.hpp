@@ -78,6 +78,9 @@ class ScreenHost {
   Signal<> resized;
   // After each frame is drawn, before it is presented.
   Signal<> drawn;
+  // At the end of every frame of the app loop, whether it was drawn or the
+  // window kept the last one.
+  Signal<> frame_ended;
 
   // One SDL event, as the app loop hands it over (exposed for drivers and
   // tests that make their own events).
@@ -94,8 +97,14 @@ class ScreenHost {
 
   // Frames the host has drawn.
   std::uint64_t frames_drawn() const { return _frames; }
-  // Draws one frame now (the app loop does this itself every frame).
+  // Draws one frame now. The app loop draws through the host only when the
+  // frame may differ from the last one: an event came in, the view changed,
+  // the tree is busy (UiTree::busy), an HTTP answer was awaited, or a
+  // redraw was asked for. Otherwise the window keeps the last frame.
   void draw();
+  // For changes the host cannot see: code outside the tree's own tweens,
+  // timers and input (a running simulation's board) asks for its frame.
+  void request_redraw() { _dirty = true; }
 
  private:
   void _apply(gfx::Vec2 window, gfx::Vec2 drawable);
@@ -111,10 +120,12 @@ class ScreenHost {
   std::unique_ptr<http::Client> _http;
   gfx::Color _background = gfx::Color::rgb(0x1f2a44);
   std::uint64_t _frames = 0;
+  bool _dirty = true;
   App::Id _listener = 0;
   App::Id _drawer = 0;
   FrameLoop::Id _frame_callback = 0;
   FrameLoop::Id _tree_callback = 0;
+  FrameLoop::Id _busy_callback = 0;
 };
 
 }  // namespace cranklet

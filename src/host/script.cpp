@@ -206,7 +206,7 @@ std::vector<std::string> visible_names(const ui::Control& root) {
 ScriptPlayer::ScriptPlayer(ScreenHost& host, std::vector<ScriptStep> steps, std::string shots_dir,
                            std::string script_name)
     : _host(host), _steps(std::move(steps)), _shots(std::move(shots_dir)), _script(std::move(script_name)) {
-  _drawn = _host.drawn.connect([this] { _on_drawn(); });
+  _drawn = _host.frame_ended.connect([this] { _on_drawn(); });
 }
 
 ScriptPlayer::~ScriptPlayer() = default;

@@ -14,9 +14,9 @@
 //   expect NAME               a visible control is named NAME
 //
 // Blank lines and lines starting with '#' are skipped. A name is the rest
-// of the line, or a quoted text. Steps run after a frame is drawn; an input
-// step's events are handled in the next frame, so the step after it sees
-// that frame drawn.
+// of the line, or a quoted text. Steps run at the end of a frame, after its
+// drawing; an input step's events are handled in the next frame, so the
+// step after it sees that frame drawn.
 #include <SDL.h>
 
 #include <functional>

@@ -86,6 +86,10 @@ class UiTree {
   // The tooltip bubble now shown, if any.
   Control* tooltip_shown() const { return _tip_shown.get(); }
   std::size_t pending_frees() const { return _free.size(); }
+  // Whether the next frame may look different from the last drawn one
+  // without any input: tweens or timers run, calls or frees wait, a layout
+  // is pending, a tooltip is on its way, or a control animates.
+  bool busy() const;
   std::size_t frame() const { return _frame; }
 
  private:

@@ -196,6 +196,38 @@ TEST(ScreenHost, OneFrameRunsInputTicksTweensDeferredLayoutDrawInThatOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"input", "tick", "timer", "deferred", "layout", "draw", "drawn"}));
 }
 
+// An idle screen is not drawn again: the window keeps its last frame until
+// input, a tween, a timer, a layout or a request changes something.
+TEST(ScreenHost, IdleFramesAreNotDrawnAgain) {
+  App app;
+  ASSERT_TRUE(app.open(headless_app())) << app.error();
+  ScreenHost host(app);
+  auto* button = host.tree().root().add<ui::Button>("Да");
+  button->set_rect({10, 10, 100, 40});
+  for (int i = 0; i < 3; ++i) app.frame();
+  const auto settled = host.frames_drawn();
+  EXPECT_GE(settled, 1u);
+  for (int i = 0; i < 5; ++i) app.frame();
+  EXPECT_EQ(host.frames_drawn(), settled) << "nothing changed";
+
+  SDL_Event move = mouse(SDL_MOUSEMOTION, {50, 30});
+  SDL_PushEvent(&move);
+  app.frame();
+  EXPECT_EQ(host.frames_drawn(), settled + 1) << "the hover look";
+
+  float seen = 0;
+  host.tree().create_tween()->tween_float([&](float v) { seen = v; }, 0, 1, 3 * FrameLoop::TICK);
+  for (int i = 0; i < 6; ++i) app.frame();
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(host.frames_drawn(), settled + 1 + 3) << "each frame of the tween";
+
+  host.request_redraw();
+  app.frame();
+  app.frame();
+  EXPECT_EQ(host.frames_drawn(), settled + 5);
+  EXPECT_EQ(app.frames_drawn(), 3u + 5 + 1 + 6 + 2) << "the loop itself runs every frame";
+}
+
 // Tap, drag, wheel, key, text, back and focus loss as SDL events at 2x
 // reach the right controls, in design units.
 TEST(ScreenHost, SdlEventsReachTheRightControlsInDesignUnits) {
@@ -314,6 +346,7 @@ TEST(ScreenHost, WindowAndHeadlessBackEndsDrawTheSamePage) {
       window = gfx::Image::filled(480, 920, gfx::colors::transparent);
       SDL_RenderReadPixels(app.renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, window.rgba.data(), 480 * 4);
     });
+    host.request_redraw();
     app.frame();
   }
   {

@@ -115,9 +115,10 @@ void App::_draw() {
     SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
     SDL_RenderClear(_renderer);
   }
+  bool drew = _drawers.empty();
   const auto drawers = _drawers;
-  for (const auto& entry : drawers) entry.second(_renderer);
-  SDL_RenderPresent(_renderer);
+  for (const auto& entry : drawers) drew = entry.second(_renderer) || drew;
+  if (drew) SDL_RenderPresent(_renderer);
 }
 
 void App::_pace(double frame_start) {

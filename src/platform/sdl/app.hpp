@@ -32,7 +32,7 @@ class App {
  public:
   using Id = std::uint64_t;
   using EventListener = std::function<void(const SDL_Event&)>;
-  using Drawer = std::function<void(SDL_Renderer*)>;
+  using Drawer = std::function<bool(SDL_Renderer*)>;
 
   App() = default;
   ~App();
@@ -71,6 +71,8 @@ class App {
   // Drawers paint the frame, in order, and then it is presented. Without
   // any drawer the frame is cleared to the background; with one, the
   // drawers own every pixel (the screen host clears through its canvas).
+  // A drawer answers whether it drew: a frame that no drawer drew is not
+  // presented, and the screen keeps showing the last one.
   Id add_drawer(Drawer drawer);
   void remove(Id id);
 

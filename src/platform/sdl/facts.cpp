@@ -45,10 +45,12 @@ std::string fact(int which) {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
 std::string trim(std::string s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
   return s;
 }
+#endif
 
 }  // namespace
 

@@ -27,6 +27,7 @@ TEST(App, HeadlessRunDrivesTheLoopForExactlyTheAskedFrames) {
   app.add_drawer([&](SDL_Renderer* r) {
     ++draws;
     EXPECT_EQ(r, app.renderer());
+    return true;
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(app.running());
@@ -72,9 +73,9 @@ TEST(App, DrawersRunInOrder) {
   App app;
   ASSERT_TRUE(app.open(headless(1))) << app.error();
   std::string order;
-  app.add_drawer([&](SDL_Renderer*) { order += "1"; });
-  const auto removed = app.add_drawer([&](SDL_Renderer*) { order += "x"; });
-  app.add_drawer([&](SDL_Renderer*) { order += "2"; });
+  app.add_drawer([&](SDL_Renderer*) { order += "1"; return true; });
+  const auto removed = app.add_drawer([&](SDL_Renderer*) { order += "x"; return true; });
+  app.add_drawer([&](SDL_Renderer*) { order += "2"; return false; });
   app.remove(removed);
   app.run();
   EXPECT_EQ(order, "12");
