@@ -14,6 +14,10 @@
 #include "platform/sdl/audio.hpp"
 #include "platform/text.hpp"
 
+#ifdef __EMSCRIPTEN__
+extern "C" void cranklet_js_audio_links();  // web/audio.js
+#endif
+
 namespace cranklet {
 
 bool offline_game_build() {
@@ -121,6 +125,7 @@ int boot(int argc, char** argv) {
   // audio device the failure is logged once and the game goes on silent.
   audio::install_sink(&state->audio);
 #ifdef __EMSCRIPTEN__
+  cranklet_js_audio_links();
   // A page may start sound only after the player's first tap or key: the
   // device opens then. This listener comes before the screen's, so the tap
   // that opens it can already sound.
