@@ -178,16 +178,14 @@ void on_screen_started(ScreenHost& host) {
     }
   });
 
-  // The frame callback runs before the frame is drawn: the one after the
-  // first has the started screen's frame on the page.
-  auto seen = std::make_shared<int>(0);
-  auto id = std::make_shared<FrameLoop::Id>(0);
-  *id = app.loop().on_frame([&app, &host, seen, id](double) {
-    if (++*seen < 2) return;
+  // The screen started at the end of a frame, before its drawing: the next
+  // frame the host draws is the started screen's.
+  auto marked = std::make_shared<Connection>();
+  *marked = host.drawn.connect([&host, marked] {
+    marked->disconnect();
     const auto pixels = host.view().pixels;
     const auto points = host.window_points();
     cranklet_js_first_frame(int(pixels.x), int(pixels.y), int(points.x), int(points.y));
-    app.loop().remove(*id);
   });
 
   const auto selftest = page::bridge().query_value("selftest");

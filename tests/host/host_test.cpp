@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,33 @@ bool find_pixels(const gfx::Image& image, Color c, Vec2& centre) {
   return true;
 }
 
+// The middle of the pixels of each grid colour, in one pass over the frame
+// (-1, -1 for a colour not drawn).
+std::vector<Vec2> centres_of_colours(const gfx::Image& image, int count) {
+  std::map<std::uint32_t, int> index;
+  for (int i = 0; i < count; ++i) {
+    const auto b = Grid::colour(i).to_bytes();
+    index[std::uint32_t(b[0]) << 16 | std::uint32_t(b[1]) << 8 | b[2]] = i;
+  }
+  const auto size = static_cast<std::size_t>(count);
+  std::vector<double> sx(size), sy(size);
+  std::vector<long> n(size);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const auto* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+      const auto it = index.find(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+      if (it == index.end()) continue;
+      const auto i = std::size_t(it->second);
+      sx[i] += x;
+      sy[i] += y;
+      ++n[i];
+    }
+  std::vector<Vec2> out;
+  for (std::size_t i = 0; i < size; ++i)
+    out.push_back(n[i] ? Vec2{float(sx[i] / n[i]), float(sy[i] / n[i])} : Vec2{-1, -1});
+  return out;
+}
+
 }  // namespace
 
 // The fault: input and drawing mapped apart after a resize or a density
@@ -120,9 +148,10 @@ TEST(ScreenHost, ATapAtAWindowPixelReachesTheControlDrawnThere) {
     const auto image = host.headless_canvas()->snapshot();
     EXPECT_EQ(image.width, int(std::lround(s.window.x * s.density)));
     std::fill(grid.presses.begin(), grid.presses.end(), 0);
+    const auto centres = centres_of_colours(image, Grid::N * Grid::N);
     for (int i = 0; i < Grid::N * Grid::N; ++i) {
-      Vec2 px;
-      ASSERT_TRUE(find_pixels(image, Grid::colour(i), px)) << i;
+      const Vec2 px = centres[std::size_t(i)];
+      ASSERT_GE(px.x, 0) << "button " << i << " is not drawn";
       click(host, px / s.density);  // device pixels to window points
       EXPECT_EQ(grid.presses[std::size_t(i)], 1) << "button " << i;
     }
