@@ -70,6 +70,32 @@ LaunchParse parse_launch(const std::vector<std::string_view>& args, bool offline
   return r;
 }
 
+std::function<void()> stage_start(ScreenHost& host, StartMode mode, const ProjectSettings& project,
+                                  std::function<void()> start) {
+  const bool splash = mode == StartMode::game && project.splash_show;
+  if (splash) show_splash(host, project);
+  else show_title_card(host, mode == StartMode::game ? GAME_TITLE : WORKSHOP_TITLE,
+                       mode == StartMode::game ? GAME_BACKGROUND : WORKSHOP_BACKGROUND);
+  const bool wait_for_splash = splash && !host.app().headless();
+  auto shared = std::make_shared<std::function<void()>>(std::move(start));
+  return [&host, wait_for_splash, shared] {
+    host.app().loop().defer([&host, wait_for_splash, shared] {
+      if (!wait_for_splash) {
+        (*shared)();
+        return;
+      }
+      // The splash may have been on the screen for a while (a page waiting
+      // for its store): one more frame of it is drawn, then the switch.
+      auto once = std::make_shared<Connection>();
+      *once = host.drawn.connect([&host, shared, once] {
+        once->disconnect();
+        host.app().loop().defer([shared] { (*shared)(); });
+      });
+      host.request_redraw();
+    });
+  };
+}
+
 int boot(int argc, char** argv) {
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -142,15 +168,7 @@ int boot(int argc, char** argv) {
   state->host = std::make_unique<ScreenHost>(state->app, host_options);
   auto& host = *state->host;
 
-  // Something is drawn from the very first frame: the splash on the game
-  // path, else the title of the screen being built.
-  const auto mode = launch.options.mode;
-  const bool splash = mode == StartMode::game && project.splash_show;
-  if (splash) show_splash(host, project);
-  else show_title_card(host, mode == StartMode::game ? GAME_TITLE : WORKSHOP_TITLE,
-                       mode == StartMode::game ? GAME_BACKGROUND : WORKSHOP_BACKGROUND);
-
-  auto start = [state, mode, steps = std::move(script.steps), name = launch.options.script,
+  auto start = [state, mode = launch.options.mode, steps = std::move(script.steps), name = launch.options.script,
                 shots = launch.options.shots]() mutable {
     auto& h = *state->host;
     state->started = mode == StartMode::game ? start_game(h, state->error) : start_workshop(h, state->error);
@@ -167,24 +185,7 @@ int boot(int argc, char** argv) {
     };
   };
   // In a page the per-user files come back from the browser's store first.
-  // The switch to the chosen screen happens at the end of a frame, as every
-  // top-level change does; after a splash, at the end of the frame after
-  // the one that drew it (at once without a display).
-  const bool wait_for_splash = splash && !state->app.headless();
-  prepare_user_storage([state, wait_for_splash, start = std::move(start)]() mutable {
-    auto shared = std::make_shared<decltype(start)>(std::move(start));
-    state->app.loop().defer([state, wait_for_splash, shared] {
-      if (!wait_for_splash) {
-        (*shared)();
-        return;
-      }
-      auto once = std::make_shared<Connection>();
-      *once = state->host->drawn.connect([state, shared, once] {
-        once->disconnect();
-        state->app.loop().defer([shared] { (*shared)(); });
-      });
-    });
-  });
+  prepare_user_storage(stage_start(host, launch.options.mode, project, std::move(start)));
   const int code = state->app.run();
   if (!state->started) {
     std::fprintf(stderr, "cranklet: %s\n", state->error.c_str());

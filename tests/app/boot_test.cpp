@@ -131,3 +131,82 @@ TEST(Launch, EachStartPathDrawsItsFirstPageThroughTheHost) {
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), version), workshop.names.end());
   EXPECT_STRNE(cranklet::build_version(), "0.0.0") << "the version comes from the build";
 }
+
+namespace {
+// The frame on the window's renderer, read back as it is drawn.
+struct Frames {
+  std::vector<cranklet::gfx::Image> drawn;
+  explicit Frames(cranklet::ScreenHost& host) {
+    host.drawn.connect([this, &host] {
+      auto& app = host.app();
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(app.renderer(), &w, &h);
+      auto img = cranklet::gfx::Image::filled(w, h, cranklet::gfx::colors::transparent);
+      SDL_RenderReadPixels(app.renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), w * 4);
+      drawn.push_back(std::move(img));
+    });
+  }
+};
+
+std::size_t colours(const cranklet::gfx::Image& image) {
+  std::set<std::uint32_t> seen;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    seen.insert(std::uint32_t(image.rgba[i]) << 16 | std::uint32_t(image.rgba[i + 1]) << 8 | image.rgba[i + 2]);
+  return seen.size();
+}
+}  // namespace
+
+// The fault: the first frame was the plain background while the screen was
+// built. Now it is the screen's title card, or the splash, and then the
+// screen; with the splash on and a display, the switch waits one drawn
+// frame of it.
+TEST(Launch, TheFirstFrameIsTheSplashOrTheTitleAndThenTheScreen) {
+  using cranklet::StartMode;
+  struct Case {
+    bool splash;
+    bool display;
+    StartMode mode;
+    int start_frame;  // the frame whose end runs the start
+  } cases[] = {
+      {true, true, StartMode::game, 2},
+      {true, false, StartMode::game, 1},
+      {false, true, StartMode::game, 1},
+      {true, true, StartMode::workshop, 1},  // the workshop never shows the splash
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.splash ? "splash " : "") + (c.display ? "display " : "") +
+                 (c.mode == StartMode::game ? "game" : "workshop"));
+    cranklet::App app;
+    cranklet::AppOptions o;
+    o.headless = !c.display;  // the dummy driver stands in for the display
+    ASSERT_TRUE(app.open(o)) << app.error();
+    cranklet::HostOptions ho;
+    ho.canvas = cranklet::HostOptions::Canvas::window;
+    cranklet::ScreenHost host(app, ho);
+    Frames frames(host);
+    cranklet::ProjectSettings project;
+    project.splash_show = c.splash;
+    project.splash_background = cranklet::gfx::Color::rgb(0x102030);
+    project.splash_picture = "art/no-such-splash.png";  // undecodable: the colour alone stays
+    int started_in = 0;
+    auto ready = cranklet::stage_start(host, c.mode, project, [&] {
+      started_in = int(app.loop().frames());
+      std::string error;
+      c.mode == StartMode::game ? cranklet::start_game(host, error) : cranklet::start_workshop(host, error);
+    });
+    ready();
+    for (int i = 0; i < 4; ++i) app.frame();
+    EXPECT_EQ(started_in, c.start_frame);
+    ASSERT_FALSE(frames.drawn.empty());
+    const auto& first = frames.drawn.front();
+    const bool splash_shown = c.splash && c.mode == StartMode::game;
+    if (splash_shown && c.display) {
+      EXPECT_TRUE(near(first.pixel(240, 460), cranklet::gfx::Color::rgb(0x102030))) << "the splash first";
+      EXPECT_EQ(colours(first), 1u) << "its picture does not decode: the colour alone";
+      EXPECT_EQ(frames.drawn.size(), 2u) << "the splash once, then the screen";
+    } else {
+      EXPECT_GT(colours(first), 20u) << "a page, not a plain colour, in the first frame";
+    }
+    EXPECT_GT(colours(frames.drawn.back()), 20u) << "the screen after";
+  }
+}
