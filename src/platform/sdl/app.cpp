@@ -119,6 +119,7 @@ void App::_draw() {
   const auto drawers = _drawers;
   for (const auto& entry : drawers) drew = entry.second(_renderer) || drew;
   if (drew) SDL_RenderPresent(_renderer);
+  _presented = drew;
 }
 
 void App::_pace(double frame_start) {
@@ -127,9 +128,10 @@ void App::_pace(double frame_start) {
   (void)frame_start;
   return;
 #endif
-  // Without vsync the loop would spin; hold it near the tick rate. Headless
-  // runs with a frame count exist to finish quickly and are not held.
-  if (_vsync || (_options.headless && _options.frames >= 0)) return;
+  // Without vsync the loop would spin; hold it near the tick rate. A frame
+  // that presented nothing is not held by vsync either. Headless runs with a
+  // frame count exist to finish quickly and are not held.
+  if ((_vsync && _presented) || (_options.headless && _options.frames >= 0)) return;
   const double spent = clock::monotonic_seconds() - frame_start;
   const double wait = FrameLoop::TICK - spent;
   if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));

@@ -82,6 +82,7 @@ class App {
   bool _open = false;
   bool _sdl_started = false;
   bool _vsync = false;
+  bool _presented = false;  // the last frame was presented
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Color _background{0, 0, 0, 255};
