@@ -71,7 +71,6 @@ void show_first_page(ScreenHost& host, const FirstPageLook& look) {
   card->style.shadow = gfx::Color{0, 0, 0, 0.35f};
   card->style.shadow_size = 10;
   card->style.shadow_offset = {0, 6};
-  card->accessibility_name = "card";
   auto* column = card->add<ui::VBox>(14.f);
   column->set_custom_minimum_size({320, 0});
 
