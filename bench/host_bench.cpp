@@ -1,6 +1,6 @@
-// The screen host's idle frame: the first page of the workshop shown, no
-// input, on the software renderer of a headless window (events, loop,
-// tweens, layout, draw, present), at 1x and at 2x pixel density.
+// A frame of the screen host with the workshop's first page shown and no
+// input, on the software renderer of a headless canvas (events, loop,
+// tweens, layout, draw, present), at 1x and 2x pixel density.
 //
 // Cold start and memory are measured on the whole program instead:
 //   /usr/bin/time -v build/src/app/cranklet --game --headless --frames 1
@@ -11,7 +11,10 @@
 
 namespace {
 
-void BM_IdleHostFrame(benchmark::State& state) {
+// range(0): pixel density; range(1): 1 to draw every frame anyway (what a
+// frame costs while something moves), 0 for the idle screen, which keeps
+// its last frame.
+void BM_HostFrame(benchmark::State& state) {
   cranklet::App app;
   cranklet::AppOptions o;
   o.headless = true;
@@ -26,9 +29,13 @@ void BM_IdleHostFrame(benchmark::State& state) {
   std::string error;
   cranklet::start_workshop(host, error);
   for (int i = 0; i < 5; ++i) app.frame();  // texts shaped, layout settled
-  for (auto _ : state) app.frame();
+  const bool redraw = state.range(1) != 0;
+  for (auto _ : state) {
+    if (redraw) host.request_redraw();
+    app.frame();
+  }
   state.SetLabel(std::to_string(int(host.view().pixels.x)) + "x" + std::to_string(int(host.view().pixels.y)) + " px");
 }
-BENCHMARK(BM_IdleHostFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostFrame)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"density", "redraw"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
