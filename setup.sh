@@ -8,14 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 
-# Every Debian package the project needs, listed once.
+# Every Debian package the project needs, listed once: what builds it, and
+# every package whose files the code, the tests or the scripts open (the four
+# DejaVu Sans faces, the browser the web test drives).
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git ca-certificates clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libimgui-dev nlohmann-json3-dev libstb-dev libvorbis-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   emscripten dpkg-dev nodejs chromium
 )
 # npm comes with some Node.js builds and is a package of its own with Debian's.
