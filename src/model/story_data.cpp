@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "model/character_names.hpp"
 #include "model/economy.hpp"
@@ -244,11 +245,23 @@ Json StoryData::new_participant(std::string_view speaker, std::string_view side,
   return p;
 }
 
-Json StoryData::participants(const Json& line) {
-  if (!line.is_object() || line.empty()) return Json::array();
-  if (const Json* list = json::find(line, "participants")) return list->is_array() ? *list : Json::array();
-  return Json::array({line});
+namespace {
+
+template <typename J>  // Json or const Json
+std::span<J> participants_of(J& line) {
+  using Array = std::conditional_t<std::is_const_v<J>, const Json::array_t, Json::array_t>;
+  if (!line.is_object() || line.empty()) return {};
+  const auto list = line.find("participants");
+  if (list == line.end()) return std::span<J>(&line, 1);
+  if (!list->is_array()) return {};
+  Array& entries = list->template get_ref<Array&>();
+  return std::span<J>(entries.data(), entries.size());
 }
+
+}  // namespace
+
+std::span<Json> StoryData::participants(Json& line) { return participants_of(line); }
+std::span<const Json> StoryData::participants(const Json& line) { return participants_of(line); }
 
 std::vector<std::string> StoryData::languages(const Json& story) {
   std::vector<std::string> out;
@@ -309,9 +322,8 @@ Json StoryData::speaker_labels(std::string_view language) {
   return labels;
 }
 
-std::string StoryData::speaker_names(const Json& participants, std::string_view language) {
+std::string StoryData::speaker_names(std::span<const Json> participants, std::string_view language) {
   std::string out;
-  if (!participants.is_array()) return out;
   for (const Json& p : participants) {
     if (!out.empty()) out += ", ";
     out += speaker_name(json::string_or(p, "speaker", ""), language);
@@ -319,8 +331,8 @@ std::string StoryData::speaker_names(const Json& participants, std::string_view 
   return out;
 }
 
-NameAlignment StoryData::name_alignment(const Json& participants) {
-  if (!participants.is_array() || participants.empty()) return NameAlignment::left;
+NameAlignment StoryData::name_alignment(std::span<const Json> participants) {
+  if (participants.empty()) return NameAlignment::left;
   const std::string first = json::string_or(participants[0], "side", "");
   for (const Json& p : participants)
     if (json::string_or(p, "side", "") != first) return NameAlignment::center;
