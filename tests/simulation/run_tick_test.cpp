@@ -435,22 +435,24 @@ constexpr const char* PRINT_HASHES = "CRANKLET_RUN_PRINT_HASHES";
 
 TEST(RunDeterminism, SameLevelSameHashInOneProcessAndAcrossProcesses) {
   const LevelDocument levels[] = {LevelData::demo(), LevelData::relay()};
+  // Both examples are still in motion at this tick (they finish after 180).
+  constexpr int TICKS = 150;
   if (const char* spread = std::getenv(PRINT_HASHES)) {
     std::vector<std::unique_ptr<char[]>> held;
     const int blocks = std::atoi(spread);
     for (int i = 0; i < blocks; ++i) held.emplace_back(new char[16 + (i * 37) % 509]);
     for (int i = 0; i < blocks; i += 2) held[static_cast<std::size_t>(i)].reset();
     for (const LevelDocument& doc : levels)
-      std::printf("run-hash %llu\n", static_cast<unsigned long long>(hash_after(doc, 600)));
+      std::printf("run-hash %llu\n", static_cast<unsigned long long>(hash_after(doc, TICKS)));
     std::fflush(stdout);
     return;
   }
   std::vector<unsigned long long> firsts;
   for (const LevelDocument& doc : levels) {
-    const std::uint64_t first = hash_after(doc, 600);
+    const std::uint64_t first = hash_after(doc, TICKS);
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(hash_after(doc, 600), first);
-    EXPECT_NE(hash_after(doc, 599), first);
+    EXPECT_EQ(hash_after(doc, TICKS), first);
+    EXPECT_NE(hash_after(doc, TICKS - 1), first);
     firsts.push_back(first);
   }
 
