@@ -107,10 +107,7 @@ struct Writer {
       case Json::value_t::object: {
         std::vector<std::pair<const std::string*, const Json*>> items;
         items.reserve(v.size());
-        for (auto it = v.begin(); it != v.end(); ++it) {
-          if (!it.key().empty() && it.key()[0] == '_') continue;
-          items.emplace_back(&it.key(), &it.value());
-        }
+        for (auto it = v.begin(); it != v.end(); ++it) items.emplace_back(&it.key(), &it.value());
         if (sorted)
           std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return *a.first < *b.first; });
         if (items.empty()) {

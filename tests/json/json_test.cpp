@@ -82,7 +82,7 @@ TEST(JsonParse, KeepsSourceKeyOrder) {
 }
 
 TEST(JsonDump, CanonicalIsSortedTabbedAndSpellingFree) {
-  auto a = json::parse(R"({"b": 3.0, "a": [-0.0, 0.25], "_spec": 1, "c": {}})");
+  auto a = json::parse(R"({"b": 3.0, "a": [-0.0, 0.25], "c": {}})");
   auto b = json::parse(R"({"a": [0, 2.5e-1], "c": {}, "b": 3})");
   ASSERT_TRUE(a.ok && b.ok);
   EXPECT_EQ(json::dump_canonical(a.value), json::dump_canonical(b.value));
@@ -92,6 +92,20 @@ TEST(JsonDump, CanonicalIsSortedTabbedAndSpellingFree) {
   auto back = json::parse(json::dump_canonical(v));
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.value.get<double>(), 0.1 + 0.2);
+}
+
+TEST(JsonDump, KeysBeginningWithAnUnderscoreAreWrittenAtEveryDepth) {
+  // Step ids such as "_aside" are stored data: no writer may drop them, or
+  // two documents differing only there would write the same text.
+  const auto v = json::parse(R"({"_": 1, "steps": {"_aside": {"ru": "Тсс"}}, "list": [{"_k": 2}]})");
+  ASSERT_TRUE(v.ok);
+  for (auto dump : {json::dump_canonical, json::dump_ordered, json::dump_compact}) {
+    const std::string text = dump(v.value);
+    const auto back = json::parse(text);
+    ASSERT_TRUE(back.ok) << text;
+    for (const char* key : {"\"_\"", "\"_aside\"", "\"_k\""}) EXPECT_NE(text.find(key), std::string::npos) << text;
+    EXPECT_EQ(json::dump_canonical(back.value), json::dump_canonical(v.value)) << text;
+  }
 }
 
 TEST(JsonDump, OrderedKeepsOrderAndRefusesNonFinite) {
