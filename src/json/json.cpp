@@ -294,8 +294,10 @@ ParseResult parse(std::string_view text, std::string_view prefix) {
   const bool overflow = b.error_id == 406;
   std::size_t at = overflow ? overflow_position(text, b.error_what) : (b.error_position == 0 ? 0 : b.error_position - 1);
   r.line = line_of(text, at);
+  // The reader's message quotes the text it last read, which is outside text.
   r.error = text::fill("%s, строка %d: %s",
-                       {prefix, text::format_int(r.line), overflow ? untagged(b.error_what) : reader_message(b.error_what)});
+                       {prefix, text::format_int(r.line),
+                        text::printable(overflow ? untagged(b.error_what) : reader_message(b.error_what))});
   return r;
 }
 

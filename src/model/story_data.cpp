@@ -63,7 +63,7 @@ ValidationResult clean_backgrounds(const Json& value, const EventTable& events, 
   for (const auto& [event, id] : source->items()) {
     if (!StoryData::find_event(events, event) || !id.is_string() ||
         !holds(StoryData::BACKGROUNDS, id.get_ref<const std::string&>()))
-      return ValidationResult::failure(text::fill("Неизвестное событие или фон диалога: %s.", {event}));
+      return ValidationResult::failure(text::fill_printable("Неизвестное событие или фон диалога: %s.", {event}));
     if (id != StoryData::CURRENT_SCREEN) out[event] = id;
   }
   return ValidationResult::success(Json());
@@ -150,7 +150,7 @@ ValidationResult StoryData::validate(const Json& value, const EventTable& events
     const StoryEvent* event = find_event(events, key);
     if (!event || !lines.is_array())
       return ValidationResult::failure(
-          text::fill("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
+          text::fill_printable("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
     if (lines.size() > MAX_LINES)
       return ValidationResult::failure(text::fill("На событие можно добавить до %d реплик.", {text::format_int(MAX_LINES)}));
     Json clean = Json::array();

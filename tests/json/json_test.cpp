@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text.hpp"
+
 using cranklet::Json;
 namespace json = cranklet::json;
 
@@ -16,6 +18,18 @@ TEST(JsonParse, ReportsLineAndReaderMessage) {
   auto p = json::parse("[1,", "JSON пака");
   ASSERT_FALSE(p.ok);
   EXPECT_TRUE(p.error.starts_with("JSON пака, строка 1: ")) << p.error;
+}
+
+TEST(JsonParse, TheQuotedTextOfAnErrorStaysOnItsLine) {
+  // The reader quotes what it last read; whatever the bytes, the message is
+  // one line that no crafted text can extend.
+  for (const char* text : {"[tru\x7f\nother.json: ok]", "[\xc2\x85\x1b[2J]", "[nul\xff\xfe]", "{\"a\"\r\n: x\x1b}"}) {
+    const auto r = json::parse(text);
+    ASSERT_FALSE(r.ok) << text;
+    EXPECT_EQ(r.error.find_first_of("\n\r\x1b\x7f"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("\xc2\x85"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error, cranklet::text::printable(r.error));
+  }
 }
 
 TEST(JsonParse, RefusesDepthBeyondLimitAndBadUtf8) {
