@@ -1,7 +1,6 @@
 #include "model/story_data.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include "model/character_names.hpp"
@@ -176,21 +175,14 @@ ValidationResult StoryData::parse_entries(std::string_view text) {
 StoryFileRead StoryData::read_file(const std::string& path, std::size_t max_bytes) {
   StoryFileRead out;
   const std::string file = path.starts_with('/') ? path : files::join(CRANKLET_SOURCE_ROOT, path);
-  if (!files::exists(file) || files::is_directory(file)) return out;
-  // The size is checked before reading so an oversized file is never loaded
-  // whole; the text read is checked again in case the file grew meanwhile.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > max_bytes) {
+  // The reader refuses an oversized file before loading it, and one that
+  // grows past the limit while it is read.
+  files::ReadResult read = files::read(file, max_bytes);
+  if (read.too_large) {
     out.status = StoryFileRead::Status::too_large;
     return out;
   }
-  files::ReadResult read = files::read(file);
   if (!read.ok) return out;
-  if (read.data.size() > max_bytes) {
-    out.status = StoryFileRead::Status::too_large;
-    return out;
-  }
   out.status = StoryFileRead::Status::ok;
   out.text = std::move(read.data);
   return out;
