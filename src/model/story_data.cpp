@@ -1,7 +1,6 @@
 #include "model/story_data.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 #include <type_traits>
 
@@ -64,7 +63,7 @@ ValidationResult clean_backgrounds(const Json& value, const EventTable& events, 
   for (const auto& [event, id] : source->items()) {
     if (!StoryData::find_event(events, event) || !id.is_string() ||
         !holds(StoryData::BACKGROUNDS, id.get_ref<const std::string&>()))
-      return ValidationResult::failure(text::fill("Неизвестное событие или фон диалога: %s.", {event}));
+      return ValidationResult::failure(text::fill_printable("Неизвестное событие или фон диалога: %s.", {event}));
     if (id != StoryData::CURRENT_SCREEN) out[event] = id;
   }
   return ValidationResult::success(Json());
@@ -151,7 +150,7 @@ ValidationResult StoryData::validate(const Json& value, const EventTable& events
     const StoryEvent* event = find_event(events, key);
     if (!event || !lines.is_array())
       return ValidationResult::failure(
-          text::fill("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
+          text::fill_printable("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
     if (lines.size() > MAX_LINES)
       return ValidationResult::failure(text::fill("На событие можно добавить до %d реплик.", {text::format_int(MAX_LINES)}));
     Json clean = Json::array();
@@ -177,21 +176,14 @@ ValidationResult StoryData::parse_entries(std::string_view text) {
 StoryFileRead StoryData::read_file(const std::string& path, std::size_t max_bytes) {
   StoryFileRead out;
   const std::string file = path.starts_with('/') ? path : files::join(CRANKLET_SOURCE_ROOT, path);
-  if (!files::exists(file) || files::is_directory(file)) return out;
-  // The size is checked before reading so an oversized file is never loaded
-  // whole; the text read is checked again in case the file grew meanwhile.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > max_bytes) {
+  // The reader refuses an oversized file before loading it, and one that
+  // grows past the limit while it is read.
+  files::ReadResult read = files::read(file, max_bytes);
+  if (read.too_large) {
     out.status = StoryFileRead::Status::too_large;
     return out;
   }
-  files::ReadResult read = files::read(file);
   if (!read.ok) return out;
-  if (read.data.size() > max_bytes) {
-    out.status = StoryFileRead::Status::too_large;
-    return out;
-  }
   out.status = StoryFileRead::Status::ok;
   out.text = std::move(read.data);
   return out;

@@ -153,10 +153,12 @@ TEST(Files, FaultCountdownHitsALaterWriteAndRenameIsInjectable) {
 TEST(Files, StaleTemporaryFileIsReplaced) {
   TempDir dir;
   const auto target = dir.file("draft.json");
-  ASSERT_TRUE(files::write_atomic(target + ".tmp", "left over from a crash, and long").ok);
+  const auto stale = dir.file(".draft.json.00000000deadbeef.cranklet-tmp");
+  ASSERT_TRUE(files::write_atomic(stale, "left over from a crash, and long").ok);
+  ASSERT_TRUE(files::write_atomic(target + ".tmp", "the user's own").ok);
   ASSERT_TRUE(files::write_atomic(target, "fresh").ok);
   EXPECT_EQ(files::read(target).data, "fresh");
-  EXPECT_EQ(dir.listing(), "draft.json");
+  EXPECT_EQ(dir.listing(), "draft.json draft.json.tmp");
 }
 
 // A folder that refuses new files fails the write at its first step. As root
