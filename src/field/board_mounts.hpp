@@ -26,7 +26,8 @@ struct MountStyle {
 
 struct BoardMounts {
   static const MountStyle GARAGE;
-  static const std::map<std::string, MountStyle, std::less<>>& THEMES();
+  // Theme id -> style; only "garage" so far.
+  static const std::map<std::string, MountStyle, std::less<>> THEMES;
 
   static const MountStyle& for_theme(std::string_view key);
   static bool attached(std::string_view kind);
