@@ -10,7 +10,7 @@
 
 namespace cranklet::field {
 
-const MountStyle BoardMounts::GARAGE{art::GARAGE_MOUNTS, art::GARAGE_MOUNTS_REGIONS, Color{0.37f, 0.19f, 0.12f, 0.36f},
+const MountStyle BoardMounts::GARAGE{GARAGE_ATLAS, art::GARAGE_MOUNTS_REGIONS, Color{0.37f, 0.19f, 0.12f, 0.36f},
                                      Vec2{3.5f, 5.1f}, Color::rgb(0xfff1b9), {}};
 
 // Defined after GARAGE in this file, so it is made from the finished style.

@@ -25,6 +25,7 @@ struct MountStyle {
 };
 
 struct BoardMounts {
+  static constexpr std::string_view GARAGE_ATLAS = art::GARAGE_MOUNTS;
   static const MountStyle GARAGE;
   // Theme id -> style; only "garage" so far.
   static const std::map<std::string, MountStyle, std::less<>> THEMES;
