@@ -380,6 +380,7 @@ TextMetrics Canvas::measure_text(std::string_view text, const Font& font) const 
 float Canvas::line_height(const Font& font) const { return fonts_->line_height(font); }
 
 float Canvas::ascent(const Font& font) const { return fonts_->ascent(font); }
+float Canvas::descent(const Font& font) const { return fonts_->descent(font); }
 
 std::vector<std::string> Canvas::wrap_text(std::string_view text, const Font& font, float width) const {
   return fonts_->wrap(text, font, width);

@@ -110,6 +110,18 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 };
 
+// lerp(a, b, t) = a + (b - a) t, unclamped.
+constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+// Every channel, alpha included.
+constexpr Color lerp(Color a, Color b, float t) { return a.blended(b, t); }
+// 3u^2 - 2u^3 with u = (x - a) / (b - a) held within 0..1.
+constexpr float smoothstep(float a, float b, float x) {
+  float u = (x - a) / (b - a);
+  u = u < 0 ? 0 : (u > 1 ? 1 : u);
+  return u * u * (3 - 2 * u);
+}
+
 namespace colors {
 inline constexpr Color white{1, 1, 1, 1};
 inline constexpr Color black{0, 0, 0, 1};
@@ -395,6 +407,8 @@ class Canvas {
   TextMetrics measure_text(std::string_view text, const Font& font) const;
   float line_height(const Font& font) const;
   float ascent(const Font& font) const;
+  // Below the baseline, a positive distance.
+  float descent(const Font& font) const;
   // Lines of the text broken at word boundaries to fit the width (a word
   // longer than a line is broken between characters; '\n' always breaks).
   std::vector<std::string> wrap_text(std::string_view text, const Font& font, float width) const;
