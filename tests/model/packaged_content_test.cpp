@@ -31,7 +31,8 @@ bool holds(const std::vector<std::string>& ids, std::string_view id) {
 // The first level of each kind, written down from the levels themselves.
 const std::vector<std::pair<std::string, int>> FIRST_LEVELS = {
     {"ramp", 1},    {"gate", 3},    {"spring", 4},  {"domino", 5},  {"material_gate", 6}, {"short_ramp", 12},
-    {"bumper", 14}, {"seesaw", 21}, {"weight", 22}, {"candle", 30}, {"electric_candle", 30},
+    {"bumper", 14}, {"seesaw", 21}, {"weight", 22}, {"candle", 30}, {"rope", 31},           {"axe", 32},
+    {"electric_candle", 30},
 };
 
 TEST_F(PackagedContent, IntroductionsAreTheFirstLevelsOfEachKind) {
@@ -54,7 +55,8 @@ TEST_F(PackagedContent, FreePartsFollowTheIntroductionsAndTheGarageUnlocks) {
       {20, {"seesaw"}, {"weight", "candle"}},
       {21, {"seesaw", "weight"}, {"candle", "rope"}},
       {29, {"candle", "electric_candle"}, {"axe", "rope"}},
-      {30, {"axe", "rope", "bowling_ball", "ball_cradle", "balance_scale"}, {}},
+      {30, {"rope", "bowling_ball", "ball_cradle", "balance_scale"}, {"axe"}},
+      {31, {"axe"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cleared);
