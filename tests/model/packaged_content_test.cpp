@@ -33,7 +33,7 @@ const std::vector<std::pair<std::string, int>> FIRST_LEVELS = {
     {"ramp", 1},    {"gate", 3},    {"spring", 4},  {"domino", 5},  {"material_gate", 6}, {"short_ramp", 12},
     {"bumper", 14}, {"seesaw", 21}, {"weight", 22}, {"candle", 30}, {"rope", 31},           {"axe", 32},
     {"bowling_ball", 41}, {"balance_scale", 42}, {"ball_cradle", 43}, {"pressure_switch", 51},
-    {"cargo_dispenser", 52}, {"timer", 53}, {"electric_candle", 30},
+    {"cargo_dispenser", 52}, {"timer", 53}, {"boat", 61}, {"fan", 62}, {"electric_candle", 30},
 };
 
 TEST_F(PackagedContent, IntroductionsAreTheFirstLevelsOfEachKind) {
@@ -60,7 +60,8 @@ TEST_F(PackagedContent, FreePartsFollowTheIntroductionsAndTheGarageUnlocks) {
       {31, {"axe"}, {"bowling_ball"}},
       {40, {"bowling_ball"}, {"balance_scale", "ball_cradle"}},
       {42, {"balance_scale", "ball_cradle"}, {"pressure_switch"}},
-      {52, {"pressure_switch", "timer", "cargo_dispenser"}, {"fan"}},
+      {52, {"pressure_switch", "timer", "cargo_dispenser"}, {"fan", "boat"}},
+      {61, {"boat", "fan"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cleared);
