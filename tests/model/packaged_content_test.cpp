@@ -33,7 +33,8 @@ const std::vector<std::pair<std::string, int>> FIRST_LEVELS = {
     {"ramp", 1},    {"gate", 3},    {"spring", 4},  {"domino", 5},  {"material_gate", 6}, {"short_ramp", 12},
     {"bumper", 14}, {"seesaw", 21}, {"weight", 22}, {"candle", 30}, {"rope", 31},           {"axe", 32},
     {"bowling_ball", 41}, {"balance_scale", 42}, {"ball_cradle", 43}, {"pressure_switch", 51},
-    {"cargo_dispenser", 52}, {"timer", 53}, {"boat", 61}, {"fan", 62}, {"electric_candle", 30},
+    {"cargo_dispenser", 52}, {"timer", 53}, {"boat", 61}, {"fan", 62},
+    {"gap_ramp", 71}, {"curved_ramp", 72}, {"brake_net", 73}, {"electric_candle", 30},
 };
 
 TEST_F(PackagedContent, IntroductionsAreTheFirstLevelsOfEachKind) {
