@@ -34,7 +34,7 @@ const std::vector<std::pair<std::string, int>> FIRST_LEVELS = {
     {"bumper", 14}, {"seesaw", 21}, {"weight", 22}, {"candle", 30}, {"rope", 31},           {"axe", 32},
     {"bowling_ball", 41}, {"balance_scale", 42}, {"ball_cradle", 43}, {"pressure_switch", 51},
     {"cargo_dispenser", 52}, {"timer", 53}, {"boat", 61}, {"fan", 62},
-    {"gap_ramp", 71}, {"curved_ramp", 72}, {"brake_net", 73}, {"electric_candle", 30},
+    {"gap_ramp", 71}, {"curved_ramp", 72}, {"brake_net", 73}, {"spiral_ramp", 81}, {"electric_candle", 30},
 };
 
 TEST_F(PackagedContent, IntroductionsAreTheFirstLevelsOfEachKind) {
