@@ -426,11 +426,13 @@ std::uint64_t hash_after(const LevelDocument& doc, int ticks) {
 
 TEST(RunDeterminism, SameLevelSameHashInOneProcessAndAcrossProcesses) {
   const LevelDocument levels[] = {LevelData::demo(), LevelData::relay()};
+  // Both examples are still in motion at this tick (they finish after 180).
+  constexpr int TICKS = 150;
   for (const LevelDocument& doc : levels) {
-    const std::uint64_t first = hash_after(doc, 600);
+    const std::uint64_t first = hash_after(doc, TICKS);
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(hash_after(doc, 600), first);
-    EXPECT_NE(hash_after(doc, 599), first);
+    EXPECT_EQ(hash_after(doc, TICKS), first);
+    EXPECT_NE(hash_after(doc, TICKS - 1), first);
 
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -438,7 +440,7 @@ TEST(RunDeterminism, SameLevelSameHashInOneProcessAndAcrossProcesses) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      const std::uint64_t h = hash_after(doc, 600);
+      const std::uint64_t h = hash_after(doc, TICKS);
       const ssize_t n = write(fds[1], &h, sizeof h);
       _exit(n == static_cast<ssize_t>(sizeof h) ? 0 : 1);
     }
