@@ -95,8 +95,8 @@ void build(ui::Control& root, std::string_view language, bool blueprint) {
   GarageUi::panel(root, {8, y, 464, 84}, GarageUi::TEAL, 14);
   y = heading(root, y + 4, t.menu, true);
   i = 0;
-  for (std::string_view key : GarageUi::ICON_NAMES) GarageUi::icon(root, {16.0f + 46 * i++, y + 2, 44, 44}, key);
-  GarageUi::avatar(root, {16.0f + 46 * 9, y, 48, 48});
+  for (std::string_view key : GarageUi::ICON_NAMES) GarageUi::icon(root, {16.0f + 44 * i++, y + 2, 42, 42}, key);
+  GarageUi::avatar(root, {16.0f + 44 * 9 + 6, y, 46, 46});
   GarageUi::rule(root, {16, y + 54}, {464, y + 54}, GarageUi::CREAM, 2);
   y += 64;
 

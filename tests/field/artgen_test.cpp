@@ -44,6 +44,7 @@ TEST(Artgen, RemakesTheCommittedPicturesAndRegionTable) {
 
 TEST(Artgen, RegionsHaveTheirSizesAndARepeatedEdgeGutter) {
   for (const artgen::Picture& picture : artgen::pictures()) {
+    if (picture.whole) continue;  // one sprite filling its file, no gutter
     const artgen::Painted painted = artgen::paint(picture);
     ASSERT_EQ(painted.regions.size(), picture.sprites.size());
     for (std::size_t i = 0; i < painted.regions.size(); ++i) {
