@@ -1,5 +1,5 @@
 // One busy field frame of garage painter calls: bench/levels/dense-160.json
-// (160 parts of every kind, 60 wires) after 3 s of running, every part at
+// (160 parts of every kind, 60 wires, 4 custom sprites) after 3 s of running, every part at
 // its body's pose, drawn on the software renderer into a surface, on an
 // accelerated renderer where this machine has one (here that is llvmpipe,
 // Mesa's CPU rasteriser, as there is no GPU), and on the recording canvas
@@ -94,7 +94,10 @@ int paint_frame(Canvas& canvas, const Scene& scene, float scroll) {
     canvas.push();
     canvas.apply(gfx::Transform::frame(at, angle));
     ++calls;
-    if (kind == "ball" || kind == "cube" || kind == "star") {
+    if (const Json* asset = Catalog::asset(part)) {
+      // A pack's own sprite over the footprint.
+      canvas.draw_picture(canvas.load_sprite(json::string_or(*asset, "png", "")), {-fp.x / 2, -fp.y / 2, fp.x, fp.y});
+    } else if (kind == "ball" || kind == "cube" || kind == "star") {
       BoardPartArt::moving_shape(canvas, kind, json::string_or(part.data, "material", "wood"), fp.x / 21);
     } else if (kind == "domino") {
       BoardPartArt::domino(canvas, fp);

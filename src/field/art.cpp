@@ -40,4 +40,16 @@ const Color* material_color(std::string_view material) {
   return nullptr;
 }
 
+Color material_tint(std::string_view material) {
+  static const auto tints = [] {
+    std::array<Color, SurfaceOptions::MATERIALS.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = Color::hex(SurfaceOptions::MATERIALS[i].tint);
+    return out;
+  }();
+  for (std::size_t i = 0; i < SurfaceOptions::MATERIALS.size(); ++i) {
+    if (SurfaceOptions::MATERIALS[i].id == material) return tints[i];
+  }
+  return gfx::colors::white;
+}
+
 }  // namespace cranklet::field

@@ -34,6 +34,9 @@ const ArtRegion* find_region(std::span<const ArtRegion> regions, std::string_vie
 // The colour of a material of the surface table; nothing for any other id
 // ("any", or a name a hand-made file made up).
 const Color* material_color(std::string_view material);
+// The tint a material gives a part's picture; white (no change) for any id
+// outside the table.
+Color material_tint(std::string_view material);
 
 // A fixed-capacity list of points, so painters build outlines without
 // allocating.

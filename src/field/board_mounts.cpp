@@ -10,18 +10,15 @@
 
 namespace cranklet::field {
 
-const MountStyle BoardMounts::GARAGE{art::GARAGE_MOUNTS, art::GARAGE_MOUNTS_REGIONS, Color{0.37f, 0.19f, 0.12f, 0.36f},
+const MountStyle BoardMounts::GARAGE{GARAGE_ATLAS, art::GARAGE_MOUNTS_REGIONS, Color{0.37f, 0.19f, 0.12f, 0.36f},
                                      Vec2{3.5f, 5.1f}, Color::rgb(0xfff1b9), {}};
 
-const std::map<std::string, MountStyle, std::less<>>& BoardMounts::THEMES() {
-  static const std::map<std::string, MountStyle, std::less<>> themes{{"garage", GARAGE}};
-  return themes;
-}
+// Defined after GARAGE in this file, so it is made from the finished style.
+const std::map<std::string, MountStyle, std::less<>> BoardMounts::THEMES{{"garage", GARAGE}};
 
 const MountStyle& BoardMounts::for_theme(std::string_view key) {
-  const auto& themes = THEMES();
-  auto it = themes.find(key);
-  return it != themes.end() ? it->second : themes.find("garage")->second;
+  auto it = THEMES.find(key);
+  return it != THEMES.end() ? it->second : THEMES.find("garage")->second;
 }
 
 bool BoardMounts::attached(std::string_view kind) {

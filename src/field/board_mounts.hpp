@@ -25,8 +25,10 @@ struct MountStyle {
 };
 
 struct BoardMounts {
+  static constexpr std::string_view GARAGE_ATLAS = art::GARAGE_MOUNTS;
   static const MountStyle GARAGE;
-  static const std::map<std::string, MountStyle, std::less<>>& THEMES();
+  // Theme id -> style; only "garage" so far.
+  static const std::map<std::string, MountStyle, std::less<>> THEMES;
 
   static const MountStyle& for_theme(std::string_view key);
   static bool attached(std::string_view kind);

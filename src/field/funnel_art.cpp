@@ -190,12 +190,12 @@ constexpr std::array<Vec2, 6> LID{Vec2{-28, -13}, Vec2{-22, -20}, Vec2{20, -20},
                                   Vec2{28, -13},  Vec2{20, -9},   Vec2{-20, -9}};
 // Relative to the outlet: the upper edge left to right, the lower edge back.
 constexpr std::array<Vec2, 26> OPENING{
-    Vec2{-21.3f, -2.0f}, Vec2{-18.5f, -5.2f}, Vec2{-15.6f, -3.4f}, Vec2{-12.4f, -7.1f}, Vec2{-9.0f, -5.0f},
-    Vec2{-5.6f, -8.4f},  Vec2{-2.0f, -6.2f},  Vec2{1.6f, -9.0f},   Vec2{5.2f, -6.0f},   Vec2{8.8f, -8.2f},
-    Vec2{12.3f, -4.9f},  Vec2{15.8f, -6.9f},  Vec2{21.3f, -2.2f},  Vec2{20.4f, 1.2f},   Vec2{17.2f, 3.1f},
-    Vec2{13.6f, 1.0f},   Vec2{10.0f, 3.0f},   Vec2{6.4f, 0.9f},    Vec2{2.8f, 3.1f},    Vec2{-0.8f, 1.1f},
-    Vec2{-4.4f, 3.0f},   Vec2{-8.0f, 0.9f},   Vec2{-11.6f, 3.1f},  Vec2{-15.2f, 1.0f},  Vec2{-18.6f, 2.9f},
-    Vec2{-20.6f, 0.6f}};
+    Vec2{-21.3f, -2.0f}, Vec2{-19.0f, -4.6f}, Vec2{-16.4f, -3.6f}, Vec2{-13.9f, -6.8f}, Vec2{-11.2f, -5.4f},
+    Vec2{-8.3f, -8.1f},  Vec2{-5.6f, -6.6f},  Vec2{-2.7f, -8.6f},  Vec2{0.3f, -7.2f},   Vec2{2.9f, -9.0f},
+    Vec2{5.8f, -6.9f},   Vec2{8.6f, -8.3f},   Vec2{11.5f, -5.6f},  Vec2{14.4f, -7.0f},  Vec2{17.6f, -4.3f},
+    Vec2{21.3f, -2.2f},  Vec2{20.1f, 1.4f},   Vec2{16.2f, 3.1f},   Vec2{12.9f, 0.9f},   Vec2{8.4f, 2.6f},
+    Vec2{4.1f, 0.6f},    Vec2{0.2f, 3.0f},    Vec2{-4.6f, 1.0f},   Vec2{-9.3f, 3.1f},   Vec2{-13.8f, 0.8f},
+    Vec2{-18.4f, 2.7f}};
 constexpr std::array<Vec2, 12> TORN{Vec2{17.2f, -3.9f}, Vec2{14.1f, -7.6f}, Vec2{11.0f, -4.4f}, Vec2{7.9f, -8.3f},
                                     Vec2{4.6f, -5.0f},  Vec2{1.5f, -7.9f},  Vec2{-1.7f, -4.2f}, Vec2{-4.9f, -7.4f},
                                     Vec2{-8.1f, -3.8f}, Vec2{-11.3f, -6.9f}, Vec2{-14.6f, -1.7f}, Vec2{-17.8f, -3.5f}};

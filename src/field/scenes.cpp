@@ -261,8 +261,8 @@ void draw_painters_sheet(Canvas& canvas) {
   funnels(canvas, 386);
   rigging(canvas, 532);
   mounts(canvas, 606);
-  electric(canvas, 728);
-  surfaces(canvas, 766);
+  electric(canvas, 742);
+  surfaces(canvas, 778);
   BorderArt::paint(canvas, {480, 920});
 }
 

@@ -77,13 +77,11 @@ LevelRef read_level(int number, const std::string& path) {
   if (!files::exists(path)) return nullptr;
   // A file that cannot hold a level text (four bytes at most per character)
   // is refused before it is read into memory at all.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > 4 * LevelData::MAX_TEXT) {
+  files::ReadResult text = files::read(path, 4 * LevelData::MAX_TEXT);
+  if (text.too_large) {
     report(number, "Текст уровня слишком большой.");
     return nullptr;
   }
-  files::ReadResult text = files::read(path);
   if (!text) {
     report(number, text.error.empty() ? "Не удалось прочитать файл." : text.error);
     return nullptr;

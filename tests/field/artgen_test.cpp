@@ -3,7 +3,11 @@
 // the table are compared, so a hand edit or a stale picture fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <span>
+#include <unistd.h>
 
 #include "atlas.hpp"
 #include "field/art.hpp"
@@ -42,22 +46,38 @@ TEST(Artgen, RemakesTheCommittedPicturesAndRegionTable) {
   std::filesystem::remove_all(temp);
 }
 
-TEST(Artgen, RegionsHaveTheirSizesAndARepeatedEdgeGutter) {
-  for (const artgen::Picture& picture : artgen::pictures()) {
-    if (picture.whole) continue;  // one sprite filling its file, no gutter
-    const artgen::Painted painted = artgen::paint(picture);
-    ASSERT_EQ(painted.regions.size(), picture.sprites.size());
-    for (std::size_t i = 0; i < painted.regions.size(); ++i) {
-      const artgen::Region& r = painted.regions[i];
-      EXPECT_EQ(r.width, picture.sprites[i].width);
-      EXPECT_EQ(r.height, picture.sprites[i].height);
-      ASSERT_GE(r.x, artgen::GUTTER);
-      ASSERT_GE(r.y, artgen::GUTTER);
-      // The gutter repeats the edge: left of the region equals its first column.
-      for (int y = r.y; y < r.y + r.height; y += 7) {
-        for (int g = 1; g <= artgen::GUTTER; ++g) {
-          EXPECT_EQ(painted.image.pixel(r.x - g, y), painted.image.pixel(r.x, y)) << r.name;
-          EXPECT_EQ(painted.image.pixel(r.x + r.width - 1 + g, y), painted.image.pixel(r.x + r.width - 1, y)) << r.name;
+TEST(Artgen, CommittedRegionsHaveARepeatedEdgeGutter) {
+  struct Sheet {
+    std::string_view file;
+    std::span<const ArtRegion> regions;
+  };
+  const Sheet sheets[] = {{art::GARAGE_OBSTACLES, art::GARAGE_OBSTACLES_REGIONS},
+                          {art::GARAGE_MOUNTS, art::GARAGE_MOUNTS_REGIONS},
+                          {art::GARAGE_CONTROLS, art::GARAGE_CONTROLS_REGIONS},
+                          {art::GARAGE_DISPENSER, art::GARAGE_DISPENSER_REGIONS}};
+  for (const Sheet& sheet : sheets) {
+    const auto picture = decode(art_path(sheet.file));
+    ASSERT_TRUE(picture) << sheet.file;
+    auto at = [&picture](int x, int y) {
+      const std::uint8_t* p = &picture->rgba[(std::size_t(y) * picture->width + x) * 4];
+      return std::array<std::uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (const ArtRegion& region : sheet.regions) {
+      const int x0 = int(region.rect.x), y0 = int(region.rect.y), x1 = x0 + int(region.rect.w) - 1,
+                y1 = y0 + int(region.rect.h) - 1;
+      ASSERT_GE(x0, artgen::GUTTER);
+      ASSERT_GE(y0, artgen::GUTTER);
+      ASSERT_LT(x1 + artgen::GUTTER, picture->width);
+      ASSERT_LT(y1 + artgen::GUTTER, picture->height);
+      for (int g = 1; g <= artgen::GUTTER; ++g) {
+        for (int y = y0; y <= y1; ++y) {
+          ASSERT_EQ(at(x0 - g, y), at(x0, y)) << region.name;
+          ASSERT_EQ(at(x1 + g, y), at(x1, y)) << region.name;
+        }
+        for (int x = x0 - g; x <= x1 + g; ++x) {
+          const int sx = std::clamp(x, x0, x1);
+          ASSERT_EQ(at(x, y0 - g), at(sx, y0)) << region.name;
+          ASSERT_EQ(at(x, y1 + g), at(sx, y1)) << region.name;
         }
       }
     }
