@@ -20,6 +20,7 @@
 #include "field/drawn_icons.hpp"
 #include "field/guide_focus.hpp"
 #include "field/surface_icons.hpp"
+#include "model/mentor_portraits.hpp"
 #include "model/part_record.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -56,7 +57,7 @@ struct GarageUi {
   static constexpr float INSET = 3;  // content stays this far inside a framed box
 
   // ---- pictures -------------------------------------------------------------
-  static constexpr std::string_view MENTOR = "art/mentor.png";
+  static constexpr std::string_view MENTOR = MentorPortraits::NEUTRAL;
   static constexpr Rect MENTOR_AVATAR_REGION{224, 25, 748, 748};
   static constexpr std::string_view MAP = "art/journey.png";
   static constexpr std::string_view GARAGE = "art/workbench.png";

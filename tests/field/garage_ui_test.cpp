@@ -132,6 +132,12 @@ TEST(GarageUi, TextsShrinkToTheirFloorThenClip) {
       EXPECT_LT(label->visible_lines(), int(label->lines().size())) << lang.code << " " << size;
       EXPECT_EQ(label->h_align, ui::HAlign::center);
     }
+    // Three lines in a box of two at 20: down to 15, where two still show, the third cut.
+    ui::Label* cut = GarageUi::text(tree.root(), {0, 0, 300, 2 * ui::line_height(gfx::Font::of(20)) - 3},
+                                    lang.code == std::string("ru") ? "Пружина\nподбросит\nшарик" : "One\ntwo\nthree");
+    EXPECT_EQ(cut->shown_font_size(), 15) << lang.code;
+    EXPECT_EQ(cut->lines().size(), 3u) << lang.code;
+    EXPECT_EQ(cut->visible_lines(), 2) << lang.code;
     // Three lines at 20 in a box of two: it shrinks until they fit, at 15 at most.
     const std::string three = lang.code == std::string("ru") ? "Пружина\nподбросит\nшарик" : "One\ntwo\nthree";
     const float box = 3 * ui::line_height(gfx::Font::of(15)) - 6 + 1;
