@@ -45,10 +45,10 @@ bool contains(const Json& list, std::string_view id) {
 
 // The entries of an object whose keys are the decimal texts of numbers in
 // [low, high], by number. A key must be the number's own text ("7", not "07").
-std::map<long long, const Json*> numbered(const Json* object, long long low, long long high) {
-  std::map<long long, const Json*> out;
+std::map<long long, Json*> numbered(Json* object, long long low, long long high) {
+  std::map<long long, Json*> out;
   if (!object || !object->is_object()) return out;
-  for (const auto& [key, value] : object->get_ref<const Json::object_t&>()) {
+  for (auto& [key, value] : object->get_ref<Json::object_t&>()) {
     if (key.empty() || key.size() > 4) continue;
     const auto n = text::parse_int(key);
     if (!n || *n < low || *n > high || text::format_int(*n) != key) continue;
@@ -115,7 +115,11 @@ Json read_pet_room(const Json* saved) {
   return room;
 }
 
-ProfileRecord read_profile(const Json& saved, int version) {
+// The saved profile is taken apart: the large values (drafts, the Opus
+// machine) are moved into the record, not copied.
+Json* member(Json& object, std::string_view key) { return const_cast<Json*>(json::find(object, key)); }
+
+ProfileRecord read_profile(Json& saved, int version) {
   ProfileRecord p = Progress::_fresh();
   const long long completed = Progress::_bounded(json::find(saved, "completed"), 0, Progress::MAX_LEVEL);
   p["completed"] = completed;
@@ -165,30 +169,31 @@ ProfileRecord read_profile(const Json& saved, int version) {
     read_id_list(json::find(saved, key), p[std::string(key)]);
   }
 
-  for (const auto& [level, value] : numbered(json::find(saved, "scores"), 1, completed))
+  for (const auto& [level, value] : numbered(member(saved, "scores"), 1, completed))
     p["scores"][text::format_int(level)] = Progress::_bounded(value, 0, Progress::MAX_SCORE);
-  for (const auto& [level, value] : numbered(json::find(saved, "stars"), 1, completed)) {
+  for (const auto& [level, value] : numbered(member(saved, "stars"), 1, completed)) {
     if (const auto stars = json::as_int_in(*value, 1, 3)) p["stars"][text::format_int(level)] = *stars;
   }
 
-  const auto drafts = numbered(json::find(saved, "drafts"), 0, std::min(completed + 1, Progress::MAX_LEVEL));
-  const auto wires = numbered(json::find(saved, "draft_wires"), 0, std::min(completed + 1, Progress::MAX_LEVEL));
+  const auto drafts = numbered(member(saved, "drafts"), 0, std::min(completed + 1, Progress::MAX_LEVEL));
+  const auto wires = numbered(member(saved, "draft_wires"), 0, std::min(completed + 1, Progress::MAX_LEVEL));
   for (const auto& [level, draft] : drafts) {
     if (!parts_list_valid(draft)) continue;
     const std::string key = text::format_int(level);
-    p["drafts"][key] = *draft;
-    if (auto w = wires.find(level); w != wires.end() && wires_valid(w->second)) p["draft_wires"][key] = *w->second;
+    p["drafts"][key] = std::move(*draft);
+    if (auto w = wires.find(level); w != wires.end() && wires_valid(w->second))
+      p["draft_wires"][key] = std::move(*w->second);
   }
 
-  if (const Json* opus = json::find(saved, "opus"); opus && opus->is_object()) {
-    const Json* height = json::find(*opus, "height");
-    const Json* parts = json::find(*opus, "parts");
-    const Json* connections = json::find(*opus, "connections");
+  if (Json* opus = member(saved, "opus"); opus && opus->is_object()) {
+    Json* height = member(*opus, "height");
+    Json* parts = member(*opus, "parts");
+    Json* connections = member(*opus, "connections");
     if (height && json::as_number(*height) && parts_list_valid(parts) && wires_valid(connections)) {
       Json layout = Json::object();
       layout["height"] = *height;
-      layout["parts"] = *parts;
-      layout["connections"] = *connections;
+      layout["parts"] = std::move(*parts);
+      layout["connections"] = std::move(*connections);
       p["opus"] = std::move(layout);
     }
   }
@@ -283,15 +288,15 @@ SaveDocument Progress::_read_text(std::string_view text) {
   if (text.size() > MAX_FILE_BYTES) return nullptr;
   json::ParseResult parsed = json::parse(text);
   if (!parsed.ok || !parsed.value.is_object()) return nullptr;
-  const Json& doc = parsed.value;
-  const Json* profiles = json::find(doc, "profiles");
+  Json& doc = parsed.value;
+  Json* profiles = member(doc, "profiles");
   if (!profiles || !profiles->is_object()) return nullptr;
   const Json* version_value = json::find(doc, "version");
   const auto version = version_value ? json::as_number(*version_value) : std::nullopt;
   if (!version || !(*version == 1 || *version == 2 || *version == 3)) return nullptr;
 
   Json kept = Json::object();
-  for (const auto& [key, value] : profiles->get_ref<const Json::object_t&>()) {
+  for (auto& [key, value] : profiles->get_ref<Json::object_t&>()) {
     if (!valid_profile_id(key) || !value.is_object()) continue;
     kept[key] = read_profile(value, static_cast<int>(*version));
   }
