@@ -126,25 +126,27 @@ TEST(LevelHints, CoverKeepsTheAspectInsideTheFace) {
   EXPECT_LE(small.bottom(), 300);
 }
 
-// A portrait art folder with two drawn fixture faces.
+// A portrait art folder with two drawn fixture faces, made once for the
+// suite.
 class HintPictures : public ::testing::Test {
  protected:
   static constexpr gfx::Color kOutside = gfx::Color::rgb(0x2040ff);
 
-  void SetUp() override {
+  static void SetUpTestSuite() {
     root_ = fs::temp_directory_path() / ("cranklet-hints-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "art");
-    previous_ = PortraitLocator::instance().root();
-    PortraitLocator::instance().set_root(root_.string());
     face(std::string(StoryData::MURKA_NEUTRAL), LevelHints::CAT_FACE, gfx::Color::rgb(0x8a8f99), true);
     face(std::string(MentorPortraits::NEUTRAL), LevelHints::MENTOR_FACE, gfx::Color::rgb(0xf1c7a0), false);
   }
-  void TearDown() override {
-    PortraitLocator::instance().set_root(previous_);
-    fs::remove_all(root_);
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+  void SetUp() override {
+    previous_ = PortraitLocator::instance().root();
+    PortraitLocator::instance().set_root(root_.string());
   }
+  void TearDown() override { PortraitLocator::instance().set_root(previous_); }
+
   // A flat picture whose face region holds a round face on a warm ground.
-  void face(const std::string& name, gfx::Rect region, gfx::Color skin, bool ears) {
+  static void face(const std::string& name, gfx::Rect region, gfx::Color skin, bool ears) {
     gfx::Image img = gfx::Image::filled(1100, 850, kOutside);
     const float cx = region.x + region.w / 2, cy = region.y + region.h / 2, r = region.h * 0.36f;
     for (int y = int(region.y); y < int(region.bottom()); ++y) {
@@ -165,7 +167,7 @@ class HintPictures : public ::testing::Test {
     }
     ASSERT_TRUE(gfx::save_png(img, (root_ / name).string()));
   }
-  fs::path root_;
+  static inline fs::path root_;
   std::string previous_;
 };
 
@@ -180,18 +182,18 @@ TEST_F(HintPictures, PortraitShowsOnlyTheFace) {
     const gfx::Picture p = LevelHints::portrait(*canvas, {10, 10, 53, 70}, actor);
     ASSERT_TRUE(p) << actor;
     EXPECT_EQ(p.width, 1100);
+    const gfx::Image shot = canvas->snapshot();
     int outside = 0;
     for (int y = 10; y < 80; ++y)
-      for (int x = 10; x < 63; ++x) outside += near(canvas->pixel(x, y), kOutside) ? 1 : 0;
+      for (int x = 10; x < 63; ++x) outside += near(shot.pixel(x, y), kOutside) ? 1 : 0;
     EXPECT_EQ(outside, 0) << actor;
-    EXPECT_TRUE(near(canvas->pixel(5, 5), gfx::colors::white)) << actor;      // nothing outside the area
-    EXPECT_TRUE(near(canvas->pixel(70, 40), gfx::colors::white)) << actor;
+    EXPECT_TRUE(near(shot.pixel(5, 5), gfx::colors::white)) << actor;  // nothing outside the area
+    EXPECT_TRUE(near(shot.pixel(70, 40), gfx::colors::white)) << actor;
   }
 }
 
 TEST_F(HintPictures, MissingArtDrawsNothing) {
-  fs::remove(root_ / std::string(StoryData::MURKA_NEUTRAL));
-  PortraitLocator::instance().set_root(root_.string());
+  PortraitLocator::instance().set_root((root_ / "art").string());  // holds no "art/" folder of its own
   auto canvas = gfx::HeadlessCanvas::create(80, 80);
   canvas->begin_frame(gfx::colors::white);
   EXPECT_FALSE(LevelHints::portrait(*canvas, {0, 0, 53, 70}, "musya"));
@@ -222,15 +224,16 @@ TEST_F(HintPictures, CardsInTheirSizes) {
         LevelHints::card(*canvas, {pad, y, size.x, size.y}, actor, text, language);
         y += size.y + pad;
       }
+      const gfx::Image shot = canvas->snapshot();
       // Paper inside, the ground outside the rounded corner and below the card.
-      EXPECT_TRUE(near(canvas->pixel(int((pad + size.x - 20) * scale), int((pad + size.y - 6) * scale)),
+      EXPECT_TRUE(near(shot.pixel(int((pad + size.x - 20) * scale), int((pad + size.y - 6) * scale)),
                        gfx::Color::rgb(0xf9dca6)));
-      EXPECT_TRUE(near(canvas->pixel(int((pad + 1) * scale), int((pad + 1) * scale)), ground, 0.12f));
+      EXPECT_TRUE(near(shot.pixel(int((pad + 1) * scale), int((pad + 1) * scale)), ground, 0.12f));
       // Ink of the name and of the text lies inside the text column.
       int ink = 0;
       for (int yy = int((pad + 4) * scale); yy < int((pad + size.y - 4) * scale); ++yy)
         for (int xx = int((pad + 67) * scale); xx < int((pad + size.x - 11) * scale); ++xx)
-          ink += near(canvas->pixel(xx, yy), gfx::Color::rgb(0x38241d), 0.2f) ? 1 : 0;
+          ink += near(shot.pixel(xx, yy), gfx::Color::rgb(0x38241d), 0.2f) ? 1 : 0;
       EXPECT_GT(ink, 200) << language;
       const std::string name = std::string("hint-card-") + language + "-" + std::to_string(int(size.x)) + "x" +
                                std::to_string(int(size.y)) + ".png";
