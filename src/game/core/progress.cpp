@@ -311,6 +311,7 @@ SaveDocument Progress::_read_text(std::string_view text) {
 }
 
 bool Progress::valid_profile_id(std::string_view id) {
+  // No sign, no leading zero, and at most nine digits: 1 to MAX_PROFILE_ID.
   if (id.empty() || id.size() > 9 || id.front() < '1' || id.front() > '9') return false;
   return std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
