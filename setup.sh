@@ -8,15 +8,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 
-# Every Debian package the project needs, listed once.
+# Every Debian package the project needs, listed once: what builds it, and
+# every package whose files the code, the tests or the scripts open (the four
+# DejaVu Sans faces, the browser the web test drives).
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git ca-certificates clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libimgui-dev nlohmann-json3-dev libstb-dev libvorbis-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
-  emscripten dpkg-dev nodejs chromium
+  fonts-dejavu-core fonts-dejavu-extra
+  emscripten dpkg-dev nodejs chromium python3
 )
 # npm comes with some Node.js builds and is a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
@@ -38,31 +40,36 @@ install_missing() {
 JOBS=$(nproc)
 
 build() { # build DIR [cmake options...]
+  # Configured every time, with the options of this use: a folder that an
+  # earlier `run` configured without tests must not be reused as it was.
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
-  fi
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$JOBS"
 }
 
+# The desktop build folder serves both uses; each names every option.
+DESKTOP=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRANKLET_SANITIZE=OFF -DCRANKLET_FUZZ=OFF -DCRANKLET_HEADLESS_ONLY=OFF)
+
 run_tests() { # run_tests DIR
-  (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+  (cd "$1" && ctest --output-on-failure --no-tests=error -j "$JOBS" --timeout 300)
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRANKLET_TESTS=OFF -DCRANKLET_BENCH=OFF
+    build build "${DESKTOP[@]}" -DCRANKLET_TESTS=OFF -DCRANKLET_BENCH=OFF
     exec build/src/app/cranklet --game "${@:2}"
     ;;
   test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build "${DESKTOP[@]}" -DCRANKLET_TESTS=ON -DCRANKLET_BENCH=ON
     run_tests build
+    # Each benchmark once, for the least time, so that none stops building or running.
+    bash bench/run.sh build --once
     # The same tests once more under AddressSanitizer and UBSan, leaks included.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DCRANKLET_SANITIZE=ON -DCRANKLET_BENCH=OFF
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DCRANKLET_SANITIZE=ON -DCRANKLET_TESTS=ON -DCRANKLET_BENCH=OFF
     run_tests build-asan
     # Short, bounded fuzz runs of every parser that reads outside text.
     if [ -d fuzz ]; then
@@ -77,7 +84,8 @@ case "${1:-}" in
     # The web build in headless Chromium. Its wasm libraries are built once
     # into a cache outside the tree and reused.
     bash web/build-deps.sh
-    build build-web --preset web
+    cmake --preset web
+    cmake --build build-web -j "$JOBS"
     (cd tests/web && npm ci --no-audit --no-fund)
     node tests/web/run.mjs build-web
     echo "All tests passed."

@@ -4,7 +4,6 @@
 // campaign layout after every edit.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "model/level_data.hpp"
 #include "model/packs.hpp"
 #include "model/part_asset.hpp"
-#include "platform/base64.hpp"
 
 #include "model/asset_png_fixture.hpp"
 
@@ -27,16 +25,7 @@ using cranklet::LevelResult;
 using cranklet::Packs;
 using cranklet::PartAsset;
 using cranklet::PartRecord;
-
-std::string sprite_text(int side, int seed) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4);
-  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(seed);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    pixels[i] = static_cast<unsigned char>((i / 4 % side) * 3 + (state >> 29));
-  }
-  return cranklet::base64::encode(cranklet::testing::encode_png(pixels.data(), side, side, 4));
-}
+using cranklet::testing::sprite_text;
 
 // A pack of switches and timers, each with its own sprite and a polygon
 // outline, so every overlap test takes the sprite's outline.

@@ -3,31 +3,18 @@
 // code that carries sprites, as a layout check or an import does.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "model/asset_png_fixture.hpp"
 #include "model/packs.hpp"
 #include "model/part_asset.hpp"
-#include "platform/base64.hpp"
 
 namespace {
 
 using cranklet::Json;
 using cranklet::Packs;
 using cranklet::PartAsset;
-
-// base64 of a side x side picture with some texture, like a drawn sprite.
-std::string sprite_text(int side, int seed) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4);
-  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(seed);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    pixels[i] = static_cast<unsigned char>((i / 4 % side) * 3 + (state >> 29));
-  }
-  return cranklet::base64::encode(cranklet::testing::encode_png(pixels.data(), side, side, 4));
-}
+using cranklet::testing::sprite_text;
 
 Json sprite_pack(int sprites, int side) {
   Json parts = Json::array();

@@ -6,6 +6,7 @@
 
 #include "model/catalog.hpp"
 #include "platform/audio_recording.hpp"
+#include "platform/tick.hpp"
 #include "simulation/brake_net.hpp"
 #include "simulation/fractures.hpp"
 #include "simulation/material_gate_simulation.hpp"
@@ -67,7 +68,7 @@ void BM_BrakeNetsAdvance(benchmark::State& state) {
   }
   nets.prime(field.balls);
   OrderedSet none;
-  for (auto _ : state) nets.advance(field.balls, none, 1.0 / 60);
+  for (auto _ : state) nets.advance(field.balls, none, cranklet::TICK);
 }
 BENCHMARK(BM_BrakeNetsAdvance)->Arg(20)->Arg(80);
 
@@ -79,7 +80,7 @@ void BM_FracturesAdvance(benchmark::State& state) {
     fractures.register_body(id, body);
     fractures.set_material(id, "glass");
   }
-  for (auto _ : state) fractures.advance(1.0 / 60);
+  for (auto _ : state) fractures.advance(cranklet::TICK);
 }
 BENCHMARK(BM_FracturesAdvance)->Arg(20)->Arg(80);
 
@@ -90,7 +91,7 @@ void BM_RunAudioAdvance(benchmark::State& state) {
   OrderedSet none;
   const cranklet::RunAudio::MaterialOf material = [](BodyId) { return std::string("wood"); };
   for (auto _ : state) {
-    audio.advance(field.balls, field.forms, none, material, 1.0 / 60);
+    audio.advance(field.balls, field.forms, none, material, cranklet::TICK);
     sink.clear_calls();
   }
 }

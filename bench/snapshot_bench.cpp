@@ -10,6 +10,7 @@
 
 #include "model/catalog.hpp"
 #include "model/level_data.hpp"
+#include "platform/tick.hpp"
 #include "simulation/run_state.hpp"
 #include "simulation/test_player.hpp"
 
@@ -48,7 +49,7 @@ struct Recording {
   Recording() {
     const auto result = LevelData::validate(shelves());
     if (!result.ok || !player.start(viewport, result.level, false, 600.0)) return;
-    for (int i = 0; i < 120 * 60 && player.playing; ++i) viewport.step();
+    for (int i = 0; i < 120 * cranklet::TICKS_PER_SECOND && player.playing; ++i) viewport.step();
     player.pause();
     ok = player.frame_count() == cranklet::TestPlayer::MAX_FRAMES;
   }
@@ -72,7 +73,7 @@ void BM_SeekAndResume(benchmark::State& state) {
     if (index == static_cast<long long>(r.player.cursor)) ++index;
     r.player.seek(index);
     r.player.toggle();                       // resume: replay from the frame
-    r.player.advance_view(1.0 / 60.0);        // its first drawn frame
+    r.player.advance_view(cranklet::TICK);     // its first drawn frame
     r.player.pause();
     benchmark::DoNotOptimize(r.player.run.get());
   }

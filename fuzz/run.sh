@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Short, bounded runs of every fuzz target of a build:
-#   bash fuzz/run.sh BUILD_DIR [SECONDS]
+#   bash fuzz/run.sh BUILD_DIR [RUNS]
 # Each target fuzzes a scratch copy of its seed corpus fuzz/corpus/<name>/ (so
-# nothing is written into the source tree) for SECONDS (default 15, or
-# $CRANKLET_FUZZ_SECONDS). Any crash, leak, timeout, out-of-memory or
+# nothing is written into the source tree) for RUNS inputs (default 20000, or
+# $CRANKLET_FUZZ_RUNS): a fixed amount of work, not of time, so that a slow
+# machine does the same run as a fast one. Any crash, leak, timeout, out-of-memory or
 # sanitizer report fails the run; the input that caused it is kept under
 # BUILD_DIR/fuzz-findings/<name>/ and printed in base64 so a CI log holds it.
 # The mutations start from a fixed seed ($CRANKLET_FUZZ_SEED, default 1), so
@@ -13,14 +14,14 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
-  echo "usage: bash fuzz/run.sh BUILD_DIR [SECONDS]" >&2
+  echo "usage: bash fuzz/run.sh BUILD_DIR [RUNS]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
-seconds=${2:-${CRANKLET_FUZZ_SECONDS:-15}}
+runs=${2:-${CRANKLET_FUZZ_RUNS:-20000}}
 seed=${CRANKLET_FUZZ_SEED:-1}
-case "$seconds" in
-  '' | *[!0-9]*) echo "fuzz: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
+case "$runs" in
+  '' | *[!0-9]*) echo "fuzz: RUNS must be a whole number, not '$runs'" >&2; exit 2 ;;
 esac
 case "$seed" in
   '' | *[!0-9]*) echo "fuzz: CRANKLET_FUZZ_SEED must be a whole number, not '$seed'" >&2; exit 2 ;;
@@ -56,13 +57,13 @@ for source in "${sources[@]}"; do
   if [ -d "$here/corpus/$name" ]; then
     cp -R "$here/corpus/$name/." "$corpus/"
   fi
-  options=(-max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+  options=(-runs="$runs" -seed="$seed" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
            -artifact_prefix="$findings/")
   if [ -f "$here/$name.dict" ]; then
     options+=(-dict="$here/$name.dict")
   fi
   log="$scratch/$name/log"
-  echo "fuzz: $name for ${seconds}s over $(find "$corpus" -type f | wc -l) seeds"
+  echo "fuzz: $name for $runs runs over $(find "$corpus" -type f | wc -l) seeds"
   if "$binary" "${options[@]}" "$corpus" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done ' "$log" || true
   else

@@ -78,7 +78,7 @@ void story(const Json& value, const EventTable& events) {
   for (const auto& [event, lines] : r.value.items()) {
     if (event == StoryData::BACKGROUNDS_KEY) continue;
     for (const Json& line : lines) {
-      const Json participants = StoryData::participants(line);
+      const auto participants = StoryData::participants(line);
       require(!participants.empty() && participants.size() <= 3, "a cleaned line with a wrong speaker count");
       const auto slots = StoryPortraitLayout::slots(participants);
       require(slots.size() == participants.size(), "one slot per participant");

@@ -11,7 +11,6 @@
 // whole (refused unread when it cannot hold a level text), parsed and
 // validated.
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -32,12 +31,11 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 // A file read and validated. A file longer than any level text could be
-// in bytes (four per character) is refused before it is read.
+// in bytes (four per character) is refused before it is read; so is
+// anything but a regular file (a FIFO or a pipe would never end).
 LevelResult read_level(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > 4 * LevelData::MAX_TEXT) return LevelData::fail("Текст уровня слишком большой.");
-  cranklet::files::ReadResult read = cranklet::files::read(path);
+  cranklet::files::ReadResult read = cranklet::files::read(path, 4 * LevelData::MAX_TEXT);
+  if (read.too_large) return LevelData::fail("Текст уровня слишком большой.");
   if (!read) return LevelData::fail(read.error.empty() ? "Не удалось прочитать файл." : read.error);
   return LevelData::parse(read.data);
 }

@@ -16,9 +16,15 @@
 
 #include "canvas/scenes.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "field/scenes.hpp"
 #include "platform/text.hpp"
 
 namespace {
+
+// The canvas's own scenes, then the field's.
+bool draw(cranklet::gfx::Canvas& canvas, const std::string& scene) {
+  return cranklet::gfx::draw_scene(canvas, scene) || cranklet::field::draw_scene(canvas, scene);
+}
 
 int usage() {
   std::fprintf(stderr, "usage: cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated]\n       cranklet-render-scene --list\n");
@@ -49,7 +55,7 @@ int render_accelerated(const std::string& scene, const std::string& out, float s
     int calls = 0;
     {
       gfx::SdlCanvas canvas(renderer, gfx::DesignView::fit({480, 920}, {float(ow), float(oh)}), false);
-      if (!gfx::draw_scene(canvas, scene)) {
+      if (!draw(canvas, scene)) {
         std::fprintf(stderr, "unknown scene \"%s\"; --list shows them\n", scene.c_str());
         code = 2;
       } else {
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
   using namespace cranklet;
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const auto& name : gfx::scene_names()) std::printf("%s\n", name.c_str());
+    for (const auto& name : field::scene_names()) std::printf("%s\n", name.c_str());
     return 0;
   }
   if (argc < 3) return usage();
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   canvas->set_smooth_edges(smooth);
-  if (!gfx::draw_scene(*canvas, scene)) {
+  if (!draw(*canvas, scene)) {
     std::fprintf(stderr, "unknown scene \"%s\"; --list shows them\n", scene.c_str());
     return 2;
   }

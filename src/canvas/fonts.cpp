@@ -144,6 +144,14 @@ float Fonts::ascent(const Font& font) {
   return float(TTF_FontAscent(f)) * font.size / float(px);
 }
 
+float Fonts::descent(const Font& font) {
+  int px = pixel_size(font.size);
+  TTF_Font* f = face(font, px);
+  if (!f) return font.size * 0.24f;
+  // SDL2_ttf gives the descent as a negative offset from the baseline.
+  return float(-TTF_FontDescent(f)) * font.size / float(px);
+}
+
 TextMetrics Fonts::measure(std::string_view text, const Font& font) {
   TextMetrics m;
   m.line_height = line_height(font);

@@ -40,6 +40,8 @@ class Fonts {
   float width(std::string_view line, const Font& font);
   float line_height(const Font& font);
   float ascent(const Font& font);
+  // How far the lowest glyphs reach below the baseline, as a positive distance.
+  float descent(const Font& font);
   std::vector<std::string> wrap(std::string_view text, const Font& font, float width);
 
   static int pixel_size(float size);

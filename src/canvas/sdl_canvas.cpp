@@ -9,20 +9,7 @@
 #include <cmath>
 
 #include "canvas/fonts.hpp"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/png_encode.hpp"
 
 namespace cranklet::gfx {
 
@@ -1091,8 +1078,8 @@ Color HeadlessCanvas::pixel(int x, int y) { return snapshot().pixel(x, y); }
 bool HeadlessCanvas::save_png(const std::string& path) { return gfx::save_png(snapshot(), path); }
 
 bool save_png(const Image& image, const std::string& path) {
-  if (!image.valid() || path.empty()) return false;
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+  if (!image.valid()) return false;
+  return png::write_file(path, image.rgba, image.width, image.height, 4).ok;
 }
 
 }  // namespace cranklet::gfx

@@ -107,10 +107,7 @@ struct Writer {
       case Json::value_t::object: {
         std::vector<std::pair<const std::string*, const Json*>> items;
         items.reserve(v.size());
-        for (auto it = v.begin(); it != v.end(); ++it) {
-          if (!it.key().empty() && it.key()[0] == '_') continue;
-          items.emplace_back(&it.key(), &it.value());
-        }
+        for (auto it = v.begin(); it != v.end(); ++it) items.emplace_back(&it.key(), &it.value());
         if (sorted)
           std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return *a.first < *b.first; });
         if (items.empty()) {
@@ -297,8 +294,10 @@ ParseResult parse(std::string_view text, std::string_view prefix) {
   const bool overflow = b.error_id == 406;
   std::size_t at = overflow ? overflow_position(text, b.error_what) : (b.error_position == 0 ? 0 : b.error_position - 1);
   r.line = line_of(text, at);
+  // The reader's message quotes the text it last read, which is outside text.
   r.error = text::fill("%s, строка %d: %s",
-                       {prefix, text::format_int(r.line), overflow ? untagged(b.error_what) : reader_message(b.error_what)});
+                       {prefix, text::format_int(r.line),
+                        text::printable(overflow ? untagged(b.error_what) : reader_message(b.error_what))});
   return r;
 }
 

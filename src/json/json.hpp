@@ -41,13 +41,14 @@ ParseResult parse(std::string_view text, std::string_view prefix = "JSON");
 // sorted by their UTF-8 bytes, numbers in one canonical spelling. Whole
 // numbers that a double holds exactly within the int64 range are written as
 // integers (3.0 and 3 give "3"), -0 is written "0", other doubles in their
-// shortest round-trip form. Keys beginning "_" are in-memory only and are
-// never written. Gives "" for a value nested deeper than MAX_DEPTH or
-// holding a non-finite number.
+// shortest round-trip form. Every key is written, "_" ones too (step ids
+// may begin with it): what is in memory only is the owner's to remove before
+// writing. Gives "" for a value nested deeper than MAX_DEPTH or holding a
+// non-finite number.
 std::string dump_canonical(const Json& value);
 
 // Other documents (dialogue, stories, saves): key order kept, tab indent,
-// numbers canonical as above, in-memory "_" keys dropped as above.
+// numbers canonical as above.
 std::string dump_ordered(const Json& value);
 
 // Compact one-line form with key order kept (for digests and logs).

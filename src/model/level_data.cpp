@@ -188,10 +188,14 @@ LevelDocument LevelData::demo() {
     const char* kind;
     double x, y, angle;
   };
+  // The wall stands close enough to rail_c's upper end that the spinning
+  // cube, sliding down the wall, comes down on the rail's slope: a cube held
+  // against the wall has its centre left of the rail's top corner, so it
+  // cannot wedge on that corner.
   static constexpr Row rows[] = {
       {"start", "start", 2, 1.5, 0},       {"finish", "finish", 4.5, 13.0, 0}, {"crate", "obstacle", 3.25, 9.8, 0},
       {"rail_a", "ramp", 3.0, 3.5, 30},    {"rail_b", "ramp", 6.0, 6.0, 35},   {"gate", "gate", 5.5, 5.25, 0},
-      {"wall", "short_ramp", 9.45, 7.65, 90}, {"rail_c", "ramp", 7.65, 9.8, -37},
+      {"wall", "short_ramp", 9.3, 7.65, 90}, {"rail_c", "ramp", 7.65, 9.8, -37},
   };
   const auto& stock = stock_definitions();
   doc.parts.clear();
@@ -210,7 +214,10 @@ LevelDocument LevelData::relay() {
   doc.parts.push_back(stock_entry(stock, "incline", "ramp", {3, 3.5}, 30));
   doc.parts.push_back(stock_entry(stock, "table", "ramp", {6.15, 5.28}, 0));
   doc.parts.push_back(stock_entry(stock, "domino", "domino", {6.61, 4.759}, 0));
-  doc.parts.push_back(stock_entry(stock, "receiver", "ball", {7.65, 4.913}, 0));
+  // The ball hits the domino below its centre, so the domino slides a little
+  // as it topples; the receiver stands far enough on that its top edge
+  // strikes the receiver's side and rolls it off the table's end.
+  doc.parts.push_back(stock_entry(stock, "receiver", "ball", {7.75, 4.913}, 0));
   return doc;
 }
 

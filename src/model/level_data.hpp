@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "json/json.hpp"
+#include "model/overlap.hpp"
 #include "model/part_record.hpp"
 
 namespace cranklet {
@@ -130,6 +131,32 @@ class LevelData {
   static long long score(const LevelDocument& level);
   static bool finite_number(const Json& value);
   static LevelResult fail(std::string message);
+
+  // ---- Overlap of two placed parts ----
+  // The test and its helpers belong to PartOverlap (overlap.hpp, where they
+  // are described); these are the same calls under the level's name.
+  static bool intersects(const PartRecord& first, const PartRecord& second) {
+    return PartOverlap::intersects(first, second);
+  }
+  static bool _has_compound_geometry(std::string_view kind) { return PartOverlap::_has_compound_geometry(kind); }
+  static bool _boxes_overlap(const PartRecord& first, const PartRecord& second) {
+    return PartOverlap::_boxes_overlap(first, second);
+  }
+  static BoxLimits _box_limits(const PartRecord& first, const PartRecord& second) {
+    return PartOverlap::_box_limits(first, second);
+  }
+  static bool _overlaps_box(geometry::Vec2 offset, const BoxLimits& limits) {
+    return PartOverlap::_overlaps_box(offset, limits);
+  }
+  static Polygon _world_polygon(const PartRecord& part) { return PartOverlap::_world_polygon(part); }
+  static std::vector<Polygon> _world_regions(const PartRecord& part) { return PartOverlap::_world_regions(part); }
+  static Polygon _transformed(const Polygon& polygon, const Basis& frame) {
+    return PartOverlap::_transformed(polygon, frame);
+  }
+  static bool _polygon_overlap(const Polygon& a, const Polygon& b) { return PartOverlap::_polygon_overlap(a, b); }
+  static Projection _projection(const Polygon& polygon, geometry::Vec2 axis) {
+    return PartOverlap::_projection(polygon, axis);
+  }
 };
 
 }  // namespace cranklet

@@ -23,7 +23,9 @@ namespace cranklet {
 
 namespace {
 
-using text::fill;
+// Every message here that quotes the document quotes outside text (ids,
+// kinds, setting keys, wire ends).
+constexpr auto fill = text::fill_printable;
 using text::format_int;
 
 // The parts of the value being validated: the "parts" member of an outside

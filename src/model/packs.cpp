@@ -12,8 +12,9 @@ namespace cranklet {
 
 namespace {
 
+// Messages quote outside text (ids, titles, setting keys).
 std::string quoted_fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  return text::fill(pattern, args);
+  return text::fill_printable(pattern, args);
 }
 
 bool is_field_kind(const PartKindSpec& spec) { return spec.group == "field"; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -48,20 +49,42 @@ std::uint32_t be32(std::string_view b, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
 }
 
+bool is_empty_data(std::string_view bytes, std::size_t at) {
+  return be32(bytes, at) == 0 && bytes.substr(at + 4, 4) == "IDAT";
+}
+
 // Every chunk after the signature is whole (length, type, data and checksum
 // all present) up to and including IEND. The decoder stops reading once it
 // has its pixels, so without this a file cut short inside its last chunk
 // would still pass. Bytes after IEND are ignored, as PNG readers do.
-bool chunks_complete(std::string_view bytes) {
+// `empty_data` tells whether an IDAT chunk of no bytes is among them.
+bool chunks_complete(std::string_view bytes, bool& empty_data) {
+  empty_data = false;
   std::size_t at = 8;
   while (bytes.size() - at >= 12) {
     const std::uint64_t length = be32(bytes, at);
     if (length > 0x7fffffffu || length + 12 > bytes.size() - at) return false;
+    empty_data = empty_data || is_empty_data(bytes, at);
     const bool end = bytes.substr(at + 4, 4) == "IEND";
     at += static_cast<std::size_t>(length) + 12;
     if (end) return true;
   }
   return false;
+}
+
+// The same file without its IDAT chunks of no bytes, which carry nothing.
+// The decoder copies such a chunk from a buffer it has not yet made when the
+// chunk comes first (a copy from a null pointer), so it never sees one.
+// Only called on a file whose chunks are complete.
+std::string without_empty_data(std::string_view bytes) {
+  std::string out(bytes.substr(0, 8));
+  std::size_t at = 8;
+  for (;;) {
+    const std::size_t size = static_cast<std::size_t>(be32(bytes, at)) + 12;
+    if (!is_empty_data(bytes, at)) out.append(bytes.substr(at, size));
+    if (bytes.substr(at + 4, 4) == "IEND") return out;
+    at += size;
+  }
 }
 
 }  // namespace
@@ -70,7 +93,13 @@ std::optional<RgbaPicture> decode_rgba(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return std::nullopt;
   }
-  if (bytes.size() < 8 || !chunks_complete(bytes)) return std::nullopt;
+  bool empty_data = false;
+  if (bytes.size() < 8 || !chunks_complete(bytes, empty_data)) return std::nullopt;
+  std::string cleaned;
+  if (empty_data) {
+    cleaned = without_empty_data(bytes);
+    bytes = cleaned;
+  }
   int w = 0;
   int h = 0;
   int channels = 0;

@@ -1,20 +1,17 @@
 #include "model/story_data.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "model/character_names.hpp"
 #include "model/economy.hpp"
 #include "model/locale_choice.hpp"
 #include "model/mentor_portraits.hpp"
 #include "model/story_markup.hpp"
+#include "platform/data_root.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
-
-#ifndef CRANKLET_SOURCE_ROOT
-#define CRANKLET_SOURCE_ROOT "."
-#endif
 
 namespace cranklet {
 namespace {
@@ -63,7 +60,7 @@ ValidationResult clean_backgrounds(const Json& value, const EventTable& events, 
   for (const auto& [event, id] : source->items()) {
     if (!StoryData::find_event(events, event) || !id.is_string() ||
         !holds(StoryData::BACKGROUNDS, id.get_ref<const std::string&>()))
-      return ValidationResult::failure(text::fill("Неизвестное событие или фон диалога: %s.", {event}));
+      return ValidationResult::failure(text::fill_printable("Неизвестное событие или фон диалога: %s.", {event}));
     if (id != StoryData::CURRENT_SCREEN) out[event] = id;
   }
   return ValidationResult::success(Json());
@@ -150,7 +147,7 @@ ValidationResult StoryData::validate(const Json& value, const EventTable& events
     const StoryEvent* event = find_event(events, key);
     if (!event || !lines.is_array())
       return ValidationResult::failure(
-          text::fill("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
+          text::fill_printable("Неизвестное событие сюжета или отсутствует список реплик: %s.", {key}));
     if (lines.size() > MAX_LINES)
       return ValidationResult::failure(text::fill("На событие можно добавить до %d реплик.", {text::format_int(MAX_LINES)}));
     Json clean = Json::array();
@@ -175,22 +172,15 @@ ValidationResult StoryData::parse_entries(std::string_view text) {
 
 StoryFileRead StoryData::read_file(const std::string& path, std::size_t max_bytes) {
   StoryFileRead out;
-  const std::string file = path.starts_with('/') ? path : files::join(CRANKLET_SOURCE_ROOT, path);
-  if (!files::exists(file) || files::is_directory(file)) return out;
-  // The size is checked before reading so an oversized file is never loaded
-  // whole; the text read is checked again in case the file grew meanwhile.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > max_bytes) {
+  const std::string file = data::path(path);
+  // The reader refuses an oversized file before loading it, and one that
+  // grows past the limit while it is read.
+  files::ReadResult read = files::read(file, max_bytes);
+  if (read.too_large) {
     out.status = StoryFileRead::Status::too_large;
     return out;
   }
-  files::ReadResult read = files::read(file);
   if (!read.ok) return out;
-  if (read.data.size() > max_bytes) {
-    out.status = StoryFileRead::Status::too_large;
-    return out;
-  }
   out.status = StoryFileRead::Status::ok;
   out.text = std::move(read.data);
   return out;
@@ -244,11 +234,23 @@ Json StoryData::new_participant(std::string_view speaker, std::string_view side,
   return p;
 }
 
-Json StoryData::participants(const Json& line) {
-  if (!line.is_object() || line.empty()) return Json::array();
-  if (const Json* list = json::find(line, "participants")) return list->is_array() ? *list : Json::array();
-  return Json::array({line});
+namespace {
+
+template <typename J>  // Json or const Json
+std::span<J> participants_of(J& line) {
+  using Array = std::conditional_t<std::is_const_v<J>, const Json::array_t, Json::array_t>;
+  if (!line.is_object() || line.empty()) return {};
+  const auto list = line.find("participants");
+  if (list == line.end()) return std::span<J>(&line, 1);
+  if (!list->is_array()) return {};
+  Array& entries = list->template get_ref<Array&>();
+  return std::span<J>(entries.data(), entries.size());
 }
+
+}  // namespace
+
+std::span<Json> StoryData::participants(Json& line) { return participants_of(line); }
+std::span<const Json> StoryData::participants(const Json& line) { return participants_of(line); }
 
 std::vector<std::string> StoryData::languages(const Json& story) {
   std::vector<std::string> out;
@@ -309,9 +311,8 @@ Json StoryData::speaker_labels(std::string_view language) {
   return labels;
 }
 
-std::string StoryData::speaker_names(const Json& participants, std::string_view language) {
+std::string StoryData::speaker_names(std::span<const Json> participants, std::string_view language) {
   std::string out;
-  if (!participants.is_array()) return out;
   for (const Json& p : participants) {
     if (!out.empty()) out += ", ";
     out += speaker_name(json::string_or(p, "speaker", ""), language);
@@ -319,8 +320,8 @@ std::string StoryData::speaker_names(const Json& participants, std::string_view 
   return out;
 }
 
-NameAlignment StoryData::name_alignment(const Json& participants) {
-  if (!participants.is_array() || participants.empty()) return NameAlignment::left;
+NameAlignment StoryData::name_alignment(std::span<const Json> participants) {
+  if (participants.empty()) return NameAlignment::left;
   const std::string first = json::string_or(participants[0], "side", "");
   for (const Json& p : participants)
     if (json::string_or(p, "side", "") != first) return NameAlignment::center;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,9 +118,14 @@ struct StoryData {
   static Json new_line();
   static Json new_participant(std::string_view speaker = "mentor", std::string_view side = "left",
                               std::string_view emotion = "neutral");
-  // The line's "participants" array; [line] for a one-speaker line; [] for
-  // an empty object.
-  static Json participants(const Json& line);
+  // The line's participants, held by the line itself: the entries of its
+  // "participants" array, or the line alone for a one-speaker line, so a
+  // speaker, side or emotion changed through the result changes the line.
+  // Empty for an empty object or anything but an object. Valid until the
+  // line is moved or its "participants" array changes size.
+  static std::span<Json> participants(Json& line);
+  static std::span<const Json> participants(const Json& line);
+  static void participants(const Json&& line) = delete;  // would point into a temporary
 
   // "ru", "en", then every language of any line's text, in order of first
   // appearance, each once.
@@ -133,8 +139,8 @@ struct StoryData {
   // {speaker: name} for the three speakers, in SPEAKERS order.
   static Json speaker_labels(std::string_view language);
   // The participants' names joined by ", " in line order.
-  static std::string speaker_names(const Json& participants, std::string_view language);
-  static NameAlignment name_alignment(const Json& participants);
+  static std::string speaker_names(std::span<const Json> participants, std::string_view language);
+  static NameAlignment name_alignment(std::span<const Json> participants);
 
   // The file of the speaker's picture for its pose; "" for the player, who
   // is never drawn, and when the required neutral picture is missing.

@@ -11,9 +11,8 @@ bool on_right(const Json& participant) { return json::string_or(participant, "si
 
 }  // namespace
 
-std::vector<StoryRect> StoryPortraitLayout::slots(const Json& participants) {
+std::vector<StoryRect> StoryPortraitLayout::slots(std::span<const Json> participants) {
   std::vector<StoryRect> out;
-  if (!participants.is_array()) return out;
   int left = 0;
   int right = 0;
   for (const Json& p : participants) {

@@ -1,5 +1,6 @@
 #pragma once
 // Where the portraits of one line's speakers stand on the story stage.
+#include <span>
 #include <vector>
 
 #include "json/json.hpp"
@@ -20,7 +21,7 @@ struct StoryPortraitLayout {
   // One rectangle per participant, in stage widths: x is the left edge, y
   // the lift above the stage's lower edge, height always 1. The player is
   // never drawn and gets an empty rectangle.
-  static std::vector<StoryRect> slots(const Json& participants);
+  static std::vector<StoryRect> slots(std::span<const Json> participants);
 
   // The portrait's rectangle in pixels (y grows downward): standing on the
   // stage's lower edge raised by the slot's lift, 1.13 times as tall as wide,

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/tick.hpp"
 
 namespace cranklet::physics {
 
@@ -42,8 +43,8 @@ namespace cranklet::physics {
 // (49 rad/s).
 inline constexpr double UNITS_PER_METRE = 50.0;
 
-inline constexpr double TICK_RATE = 60.0;  // physics ticks per second
-inline constexpr double TICK = 1.0 / TICK_RATE;
+inline constexpr double TICK_RATE = TICKS_PER_SECOND;  // physics ticks per second
+inline constexpr double TICK = cranklet::TICK;
 inline constexpr double DEFAULT_GRAVITY = 980.0;  // units/s², toward +y
 
 // Default damping of every new body, per second (velocity shrinks by

@@ -5,9 +5,15 @@
 // write_atomic never leaves a torn target: it writes a temporary file in the
 // same folder, flushes it to the disk, renames it over the target and then
 // flushes the folder, so the target holds either its old or its new content.
+// Each write has a temporary of its own, created exclusively and never through
+// a link, named "." + the file's name + "." + 16 hexadecimal digits +
+// ".cranklet-tmp"; writers of one file never share one, and no other file is
+// ever touched.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cranklet::files {
 
@@ -24,15 +30,26 @@ struct ReadResult {
   bool ok = false;
   std::string data;
   std::string error;
+  bool too_large = false;  // refused for its size, not for a failure
   explicit operator bool() const { return ok; }
 };
 
-ReadResult read(const std::string& path);
+// Larger files are refused unless the caller names its own limit.
+inline constexpr std::size_t DEFAULT_MAX_BYTES = std::size_t{64} << 20;
 
-// Replaces the file at path with data, atomically (see above). On failure the
-// previous file is untouched and no temporary file is left behind, except
-// when the failure is the final flush of the folder: then the new content is
-// already in place but its durability is not proven, which is reported too.
+// Reads a whole regular file. Anything else (a folder, a FIFO, a pipe such as
+// /dev/stdin, a device) is refused with a message without waiting on it or
+// reading a byte of it; so is a file larger than max_bytes, by the size of
+// the file as opened, and one that grows past it while being read.
+ReadResult read(const std::string& path, std::size_t max_bytes = DEFAULT_MAX_BYTES);
+
+// Replaces the file at path with data, atomically (see above). A file that
+// is replaced keeps its permission bits; a new one gets 0644 less the umask.
+// Temporaries that writers killed midway left beside the file are removed
+// (a live writer's never are). On failure the previous file is untouched and
+// no temporary file is left behind, except when the failure is the final
+// flush of the folder: then the new content is already in place but its
+// durability is not proven, which is reported too.
 Status write_atomic(const std::string& path, std::string_view data);
 
 Status rename(const std::string& from, const std::string& to);
@@ -51,10 +68,6 @@ std::string user_dir_override();
 
 // Joins a folder and a file name with one "/".
 std::string join(std::string_view folder, std::string_view name);
-
-// As read, but a file of more than max_bytes bytes is refused, without
-// reading it whole when its size shows that at once.
-ReadResult read(const std::string& path, std::size_t max_bytes);
 
 // Writes data to path (created or emptied), forces it to the disk and
 // closes it: the steps open, write and fsync below. Unlike write_atomic it
@@ -86,6 +99,17 @@ class FaultInjection {
 
   // How many times the fault has fired.
   int fired() const;
+};
+
+// While a TemporaryNames is alive, write_atomic takes the 16 hexadecimal
+// digits of its temporaries' names from `tags`, in order, before drawing
+// random ones, so a test can place something at the name a write will try.
+class TemporaryNames {
+ public:
+  explicit TemporaryNames(std::vector<std::string> tags);
+  ~TemporaryNames();
+  TemporaryNames(const TemporaryNames&) = delete;
+  TemporaryNames& operator=(const TemporaryNames&) = delete;
 };
 
 }  // namespace cranklet::files

@@ -17,12 +17,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/tick.hpp"
+
 namespace cranklet {
 
 class FrameLoop {
  public:
-  static constexpr int TICKS_PER_SECOND = 60;
-  static constexpr double TICK = 1.0 / TICKS_PER_SECOND;
+  static constexpr int TICKS_PER_SECOND = cranklet::TICKS_PER_SECOND;
+  static constexpr double TICK = cranklet::TICK;
   static constexpr int MAX_CATCH_UP_TICKS = 8;
 
   using Id = std::uint64_t;  // 0 is never a valid id

@@ -156,7 +156,43 @@ std::string to_lower_ascii(std::string_view s) {
 bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 bool ends_with(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
 
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
+std::string printable(std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    const auto n = decode_one(s, i, cp);
+    if (n == 0) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      out += "\\x";
+      out += HEX[b >> 4];
+      out += HEX[b & 15];
+      ++i;
+      continue;
+    }
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+    if (!control) {
+      out.append(s.substr(i, n));
+    } else if (cp == '\n') {
+      out += "\\n";
+    } else if (cp == '\r') {
+      out += "\\r";
+    } else if (cp == '\t') {
+      out += "\\t";
+    } else {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(cp >> shift) & 15];
+    }
+    i += n;
+  }
+  return out;
+}
+
+namespace {
+
+template <typename Args>
+std::string fill_from(std::string_view pattern, const Args& args) {
   std::string out;
   out.reserve(pattern.size() + 16);
   auto next = args.begin();
@@ -183,6 +219,19 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
     out.push_back(c);
   }
   return out;
+}
+
+}  // namespace
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  return fill_from(pattern, args);
+}
+
+std::string fill_printable(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::vector<std::string> safe;
+  safe.reserve(args.size());
+  for (std::string_view a : args) safe.push_back(printable(a));
+  return fill_from(pattern, safe);
 }
 
 std::string format_int(long long v) {

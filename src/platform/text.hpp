@@ -34,12 +34,22 @@ void append_utf8(std::string& out, char32_t cp);
 bool starts_with(std::string_view s, std::string_view prefix);
 bool ends_with(std::string_view s, std::string_view suffix);
 
+// Outside text made safe to quote in a message: every control character
+// (U+0000 to U+001F, U+007F to U+009F) and line or paragraph separator
+// (U+2028, U+2029) is written as an escape ("\n", "\r", "\t", else
+// "\u001b"), and every byte that is not UTF-8 as "\xff". The quote then stays
+// on its own line and cannot steer a terminal; other text is unchanged.
+std::string printable(std::string_view s);
+
 // Fills printf-style "%d", "%s", "%.2f" and "%%" of the system's messages in
 // order ("%.2f" takes its text from format_fixed(v, 2)).
 // Missing arguments leave the directive as written; extra ones are ignored.
 // Every argument is already text: callers pass numbers through format_int or
 // format_number, so the result never depends on the C locale.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+// fill with every argument made printable first: for messages that quote
+// outside text (ids, kinds, keys).
+std::string fill_printable(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // Locale-independent numbers. format_number writes the shortest text that
 // reads back to the same double ("3", "0.25", "-1.5e+20"); -0 is written "0".

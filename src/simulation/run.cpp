@@ -383,8 +383,18 @@ void Run::_add_sensor(const PartRecord& part) {
   def.mask = layer_bit(LAYER_DEFAULT);
   const BodyId area = _world->create_body(def);
   _built.push_back(area);
-  const Polygon authored = Catalog::collision_polygon(part);
-  _world->add_shape(area, authored.empty() ? ShapeDesc::rectangle(Catalog::footprint(part)) : ShapeDesc::polygon(authored));
+  Polygon authored = Catalog::collision_polygon(part);
+  if (part.kind() == "spring") {
+    // The area's frame is the spring's own; "above" is toward its top.
+    if (authored.empty()) {
+      _world->add_shape(area, ShapeDesc::rectangle(SPRING_SENSOR_SIZE, {0.0, -SPRING_SENSOR_LIFT}));
+    } else {
+      for (Vec2& p : authored) p.y -= SPRING_POLYGON_LIFT;
+      _world->add_shape(area, ShapeDesc::polygon(std::move(authored)));
+    }
+  } else {
+    _world->add_shape(area, authored.empty() ? ShapeDesc::rectangle(Catalog::footprint(part)) : ShapeDesc::polygon(authored));
+  }
   _sensors[area.value] = part.id();
 }
 

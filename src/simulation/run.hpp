@@ -81,6 +81,13 @@ class Run {
   static constexpr double SPIKE_DISTANCE = 10.2;
   static constexpr double STAR_MOUTH_RADIUS = 14.0;
 
+  // A spring's trigger: a strip over its cap, so that only what comes down
+  // on top is kicked, not what rolls into its side or passes beneath it.
+  // An authored outline is lifted by SPRING_POLYGON_LIFT instead.
+  static constexpr geometry::Vec2 SPRING_SENSOR_SIZE{42.0, 10.0};
+  static constexpr double SPRING_SENSOR_LIFT = 11.0;
+  static constexpr double SPRING_POLYGON_LIFT = 4.0;
+
   // Without a world the run makes and owns its own; with one (a field
   // viewport's), the run builds into it and removes what it built when it
   // is destroyed.

@@ -365,7 +365,9 @@ void RunState::restore(Run& run, const RunSnapshot& s, const OrderedMap<PartReco
       const double factor = id == Run::TRAVELLER || !entry ? 1.0 : Catalog::cargo_scale(*entry);
       world.remove_shapes(body, "Collider");
       world.add_shape(body, Run::_form_shape(*then, factor), "Collider");
-      run._set_form_collision(body, *then);
+      // A captured or broken body keeps the empty layer and mask its pose
+      // gave it: a cube's spiral-stop bit must not come back with its shape.
+      if (!run.received.contains(id) && !run.fractures.broken.contains(id)) run._set_form_collision(body, *then);
       run._update_spikes(body, *then, factor);
       run.material_gates.set_shapes(id, Run::_form_shapes(*then, factor));
       run.forms.set(id, *then);

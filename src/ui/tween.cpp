@@ -9,6 +9,7 @@ namespace cranklet::ui {
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+using gfx::lerp;
 
 float bounce_out(float t) {
   const float n = 7.5625f, d = 2.75f;
@@ -18,10 +19,6 @@ float bounce_out(float t) {
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
-
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-Color lerp(Color a, Color b, float t) { return a.blended(b, t); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text.hpp"
+
 using cranklet::Json;
 namespace json = cranklet::json;
 
@@ -16,6 +18,18 @@ TEST(JsonParse, ReportsLineAndReaderMessage) {
   auto p = json::parse("[1,", "JSON пака");
   ASSERT_FALSE(p.ok);
   EXPECT_TRUE(p.error.starts_with("JSON пака, строка 1: ")) << p.error;
+}
+
+TEST(JsonParse, TheQuotedTextOfAnErrorStaysOnItsLine) {
+  // The reader quotes what it last read; whatever the bytes, the message is
+  // one line that no crafted text can extend.
+  for (const char* text : {"[tru\x7f\nother.json: ok]", "[\xc2\x85\x1b[2J]", "[nul\xff\xfe]", "{\"a\"\r\n: x\x1b}"}) {
+    const auto r = json::parse(text);
+    ASSERT_FALSE(r.ok) << text;
+    EXPECT_EQ(r.error.find_first_of("\n\r\x1b\x7f"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("\xc2\x85"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error, cranklet::text::printable(r.error));
+  }
 }
 
 TEST(JsonParse, RefusesDepthBeyondLimitAndBadUtf8) {
@@ -82,7 +96,7 @@ TEST(JsonParse, KeepsSourceKeyOrder) {
 }
 
 TEST(JsonDump, CanonicalIsSortedTabbedAndSpellingFree) {
-  auto a = json::parse(R"({"b": 3.0, "a": [-0.0, 0.25], "_spec": 1, "c": {}})");
+  auto a = json::parse(R"({"b": 3.0, "a": [-0.0, 0.25], "c": {}})");
   auto b = json::parse(R"({"a": [0, 2.5e-1], "c": {}, "b": 3})");
   ASSERT_TRUE(a.ok && b.ok);
   EXPECT_EQ(json::dump_canonical(a.value), json::dump_canonical(b.value));
@@ -92,6 +106,20 @@ TEST(JsonDump, CanonicalIsSortedTabbedAndSpellingFree) {
   auto back = json::parse(json::dump_canonical(v));
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.value.get<double>(), 0.1 + 0.2);
+}
+
+TEST(JsonDump, KeysBeginningWithAnUnderscoreAreWrittenAtEveryDepth) {
+  // Step ids such as "_aside" are stored data: no writer may drop them, or
+  // two documents differing only there would write the same text.
+  const auto v = json::parse(R"({"_": 1, "steps": {"_aside": {"ru": "Тсс"}}, "list": [{"_k": 2}]})");
+  ASSERT_TRUE(v.ok);
+  for (auto dump : {json::dump_canonical, json::dump_ordered, json::dump_compact}) {
+    const std::string text = dump(v.value);
+    const auto back = json::parse(text);
+    ASSERT_TRUE(back.ok) << text;
+    for (const char* key : {"\"_\"", "\"_aside\"", "\"_k\""}) EXPECT_NE(text.find(key), std::string::npos) << text;
+    EXPECT_EQ(json::dump_canonical(back.value), json::dump_canonical(v.value)) << text;
+  }
 }
 
 TEST(JsonDump, OrderedKeepsOrderAndRefusesNonFinite) {

@@ -69,6 +69,30 @@ TEST(AssetImage, RefusesBrokenFiles) {
   EXPECT_TRUE(PartAsset::image_from_bytes(good).has_value());
 }
 
+TEST(AssetImage, DataChunksOfNoBytesAreSkipped) {
+  // Found by a long fuzz run: a 70 x 4 header and one IDAT chunk of length 0
+  // (the decoder would copy it from a null buffer). It holds no pixels.
+  const auto found = base64::decode("iVBORw0KGgoAAAANSUhEUgAAAEYAAAAECAIAAAFRlDC/AAAAAElEQVR4nGMAAAAAAElFTkSuQmCC");
+  ASSERT_TRUE(found && found->size() == 57);
+  EXPECT_FALSE(PartAsset::image_from_bytes(*found).has_value());
+  EXPECT_FALSE(PartAsset::image(base64::encode(*found)).has_value());
+
+  // Empty data chunks before, between and after the real ones carry nothing:
+  // the picture decodes to the same pixels.
+  const std::string good = make_png(5, 3);
+  const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+  const auto data = good.find("IDAT") - 4;
+  const auto end = good.find("IEND") - 4;
+  std::string padded = good;
+  padded.insert(end, empty);
+  padded.insert(data, empty + empty);
+  const auto want = PartAsset::image_from_bytes(good);
+  const auto got = PartAsset::image_from_bytes(padded);
+  ASSERT_TRUE(want && got);
+  EXPECT_EQ(got->width, 5);
+  EXPECT_EQ(got->rgba, want->rgba);
+}
+
 TEST(AssetImage, HeaderDimensionsCheckedBeforeAnyDecode) {
   // A real 2049-pixel-wide picture is refused on its header alone; the same
   // width claimed by a header in front of a small picture is refused too.

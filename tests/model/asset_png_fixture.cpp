@@ -3,26 +3,11 @@
 #include <vector>
 
 #include "platform/base64.hpp"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/png_encode.hpp"
 
 namespace cranklet::testing {
 
 namespace {
-
-void append(void* context, void* data, int size) {
-  auto* out = static_cast<std::string*>(context);
-  out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
 
 void put_be32(std::string& s, std::size_t at, std::uint32_t v) {
   s[at] = static_cast<char>((v >> 24) & 0xff);
@@ -32,12 +17,6 @@ void put_be32(std::string& s, std::size_t at, std::uint32_t v) {
 }
 
 }  // namespace
-
-std::string encode_png(const unsigned char* pixels, int width, int height, int channels) {
-  std::string out;
-  stbi_write_png_to_func(append, &out, width, height, channels, pixels, width * channels);
-  return out;
-}
 
 std::string make_png(int width, int height, int channels, bool noisy) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * channels);
@@ -50,7 +29,7 @@ std::string make_png(int width, int height, int channels, bool noisy) {
       pixels[i] = static_cast<unsigned char>((i * 37) & 0xff);
     }
   }
-  return encode_png(pixels.data(), width, height, channels);
+  return png::encode(pixels, width, height, channels);
 }
 
 std::string with_header_size(std::string png, std::uint32_t width, std::uint32_t height) {
@@ -65,5 +44,15 @@ std::string padded_to(std::string png, std::size_t size) {
 }
 
 std::string png_text(int width, int height) { return base64::encode(make_png(width, height)); }
+
+std::string sprite_text(int side, int seed) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4);
+  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(seed);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    pixels[i] = static_cast<unsigned char>((i / 4 % side) * 3 + (state >> 29));
+  }
+  return base64::encode(png::encode(pixels, side, side, 4));
+}
 
 }  // namespace cranklet::testing

@@ -1,14 +1,10 @@
 #pragma once
-// Small real PNG files made on the spot for the sprite tests (and the pack
-// benchmarks), and the ways outside input breaks them.
+// Small real PNG files made on the spot for the sprite tests and the level
+// and pack benchmarks, and the ways outside input breaks them.
 #include <cstdint>
 #include <string>
 
 namespace cranklet::testing {
-
-// `pixels` (width x height, `channels` 8-bit channels each, rows packed)
-// written as a PNG file.
-std::string encode_png(const unsigned char* pixels, int width, int height, int channels);
 
 // A width x height PNG with `channels` (1 to 4) 8-bit channels per pixel.
 // With noisy pixels the picture barely compresses, which makes big files.
@@ -23,5 +19,9 @@ std::string padded_to(std::string png, std::size_t size);
 
 // base64 of make_png(width, height).
 std::string png_text(int width = 4, int height = 3);
+
+// base64 of a side x side RGBA picture with some texture, like a drawn
+// sprite; each seed gives another picture.
+std::string sprite_text(int side, int seed);
 
 }  // namespace cranklet::testing

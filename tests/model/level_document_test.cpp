@@ -85,6 +85,28 @@ TEST(LevelText, DumpFoldsTheCargoMaterialAndDropsWhatIsInMemory) {
   EXPECT_EQ(Json::parse(LevelData::dump(minimal_level()))["parts"][0]["settings"]["material"], "wood");
 }
 
+TEST(LevelText, StepIdsBeginningWithAnUnderscoreSurviveAndTheirEditsShow) {
+  Json doc = minimal_level();
+  doc["dialogue"] = Json::parse(R"({"default_language": "ru",
+    "steps": {"intro": {"ru": "Привет"}, "_aside": {"ru": "Тихо, {murka} спит."}},
+    "emotions": {"_aside": "whisper"}})");
+  const std::string text = LevelData::dump(valid(doc));
+  const LevelResult read = LevelData::parse(text);
+  ASSERT_TRUE(read.ok) << read.error;
+  const Json& dialogue = read.level.data["dialogue"];
+  EXPECT_EQ(dialogue["steps"]["_aside"]["ru"], "Тихо, {murka} спит.");
+  EXPECT_EQ(dialogue["emotions"]["_aside"], "whisper");
+  EXPECT_EQ(LevelData::dump(read.level), text);
+
+  // An edit of that line alone, or of its pose alone, is a change of text.
+  Json line = doc;
+  line["dialogue"]["steps"]["_aside"]["ru"] = "Тихо.";
+  Json pose = doc;
+  pose["dialogue"]["emotions"]["_aside"] = "sad";
+  EXPECT_NE(LevelData::dump(valid(line)), text);
+  EXPECT_NE(LevelData::dump(valid(pose)), text);
+}
+
 TEST(LevelText, InMemoryKeysOfOutsideTextAreNeverHonoured) {
   // A text that tries to carry a guard and a definition of its own.
   Json doc = minimal_level();

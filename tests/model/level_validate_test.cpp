@@ -561,6 +561,23 @@ TEST(LevelValidate, OlderVersionsReadAlike) {
   EXPECT_EQ(LevelData::validate(doc).level.parts[0].data["settings"]["material"], "glass");
 }
 
+TEST(LevelValidate, OutsideTextInMessagesIsEscaped) {
+  // A crafted kind or id must not print a line of its own, such as a
+  // verdict on another file, after the tool's "FILE: ".
+  Json kind = minimal_level();
+  add(kind, part("a", "ramp\nother.json: ok", 3, 5));
+  EXPECT_EQ(LevelData::validate(kind).error, "Неизвестный тип детали «ramp\\nother.json: ok».");
+  Json id = minimal_level();
+  add(id, part("a\r\x1b[1A\x1b[2Kother.json: ok", "domino", 3, 5, 0));
+  id["parts"].back()["scope"] = "nowhere";
+  EXPECT_EQ(LevelData::validate(id).error,
+            "У «a\\r\\u001b[1A\\u001b[2Kother.json: ok» неизвестная область действия.");
+  Json setting = minimal_level();
+  add(setting, part("a", "domino", 3, 5, 0));
+  setting["parts"].back()["settings"] = {{"x\ny", 1}};
+  EXPECT_EQ(LevelData::validate(setting).error, "У «a» нет настройки «x\\ny».");
+}
+
 TEST(LevelValidate, NeverChangesItsArgument) {
   Json doc = minimal_level();
   doc["traveller_material"] = "stone";

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/catalog.hpp"
+#include "model/level_data.hpp"
 
 namespace cranklet {
 namespace {
@@ -43,6 +44,7 @@ TEST(PartOverlap, TouchingAndTheTolerance) {
     const auto right = at("ramp", {200 + 168 - c.push, 300});
     EXPECT_EQ(PartOverlap::intersects(left, right), c.overlap) << c.push;
     EXPECT_EQ(PartOverlap::intersects(right, left), c.overlap) << c.push;
+    EXPECT_EQ(LevelData::intersects(left, right), c.overlap) << "the level's name for the same test";
     // The same through the polygon test.
     EXPECT_EQ(PartOverlap::_polygon_overlap(PartOverlap::_world_polygon(left), PartOverlap::_world_polygon(right)),
               c.overlap);

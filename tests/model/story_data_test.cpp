@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "json/json.hpp"
@@ -349,36 +350,60 @@ TEST(StorySpeakers, NamesAndLabels) {
   for (const Case& c : cases) EXPECT_EQ(StoryData::speaker_name(c.speaker, c.language), c.name) << c.speaker;
   EXPECT_EQ(json::dump_compact(StoryData::speaker_labels("tr")),
             R"({"mentor":"Boncuk","player":"Oyuncu","murka":"Duman"})");
-  const Json both = Json::array({StoryData::new_participant("murka", "right"), StoryData::new_participant("player")});
+  const std::vector<Json> both = {StoryData::new_participant("murka", "right"), StoryData::new_participant("player")};
   EXPECT_EQ(StoryData::speaker_names(both, "ru"), "Муся, Игрок");
 }
 
 TEST(StorySpeakers, NameAlignment) {
   auto p = [](const char* side) { return StoryData::new_participant("mentor", side); };
   struct Case {
-    Json participants;
+    std::vector<Json> participants;
     NameAlignment alignment;
   };
   const std::vector<Case> cases = {
-      {Json::array({p("left")}), NameAlignment::left},
-      {Json::array({p("right")}), NameAlignment::right},
-      {Json::array({p("right"), p("right")}), NameAlignment::right},
-      {Json::array({p("left"), p("right")}), NameAlignment::center},
-      {Json::array({p("right"), p("right"), p("left")}), NameAlignment::center},
+      {{p("left")}, NameAlignment::left},
+      {{p("right")}, NameAlignment::right},
+      {{p("right"), p("right")}, NameAlignment::right},
+      {{p("left"), p("right")}, NameAlignment::center},
+      {{p("right"), p("right"), p("left")}, NameAlignment::center},
   };
-  for (const Case& c : cases) EXPECT_EQ(StoryData::name_alignment(c.participants), c.alignment) << c.participants.dump();
+  for (const Case& c : cases)
+    EXPECT_EQ(StoryData::name_alignment(c.participants), c.alignment) << Json(c.participants).dump();
 }
 
-TEST(StoryLines, ParticipantsAndLanguages) {
+TEST(StoryLines, ParticipantsAreTheLinesOwn) {
+  // A one-speaker line is its own only participant: what is changed through
+  // the list is changed in the line.
+  Json flat = J(LINE);
+  const auto lone = StoryData::participants(flat);
+  ASSERT_EQ(lone.size(), 1u);
+  EXPECT_EQ(&lone[0], &flat);
+  lone[0]["side"] = "right";
+  EXPECT_EQ(flat["side"], "right");
+
+  // A cast line's list is its "participants" array itself.
+  Json pair = J(R"({"participants": [{"speaker": "mentor", "emotion": "neutral"}, {"speaker": "murka"}], "text": {}})");
+  const auto cast = StoryData::participants(pair);
+  ASSERT_EQ(cast.size(), 2u);
+  cast[0]["emotion"] = "happy";
+  EXPECT_EQ(pair["participants"][0]["emotion"], "happy");
+  const Json& read_only = pair;
+  const auto seen = StoryData::participants(read_only);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(&seen[1], &read_only["participants"][1]);
+  EXPECT_EQ(&StoryData::participants(std::as_const(flat))[0], &flat);
+
+  const Json empty = Json::object();
+  const Json not_a_list = J(R"({"participants": 5, "text": {}})");
+  const Json not_a_line = J("[1, 2]");
+  for (const Json* none : {&empty, &not_a_list, &not_a_line})
+    EXPECT_TRUE(StoryData::participants(*none).empty()) << none->dump();
+}
+
+TEST(StoryLines, NewLinesAndLanguages) {
   EXPECT_EQ(json::dump_compact(StoryData::new_line()),
             R"({"speaker":"mentor","side":"left","emotion":"neutral","text":{}})");
   EXPECT_EQ(json::dump_compact(StoryData::new_participant()), R"({"speaker":"mentor","side":"left","emotion":"neutral"})");
-  const Json flat = J(LINE);
-  ASSERT_EQ(StoryData::participants(flat).size(), 1u);
-  EXPECT_EQ(StoryData::participants(flat)[0], flat);
-  const Json pair = J(R"({"participants": [{"speaker": "mentor"}, {"speaker": "murka"}], "text": {}})");
-  EXPECT_EQ(StoryData::participants(pair), pair["participants"]);
-  EXPECT_TRUE(StoryData::participants(Json::object()).empty());
 
   const Json story = J(R"({"backgrounds": {"after_clear": "yard"},
       "after_clear": [{"text": {"zh": "a", "ru": "b"}}, {"text": {"de": "c"}}],

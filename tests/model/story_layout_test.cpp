@@ -10,8 +10,8 @@
 namespace cranklet {
 namespace {
 
-Json speakers(std::initializer_list<std::pair<const char*, const char*>> list) {
-  Json out = Json::array();
+std::vector<Json> speakers(std::initializer_list<std::pair<const char*, const char*>> list) {
+  std::vector<Json> out;
   for (const auto& [speaker, side] : list) out.push_back(StoryData::new_participant(speaker, side));
   return out;
 }
@@ -26,7 +26,7 @@ void expect_rect(const StoryRect& r, double x, double y, double w, double h, con
 TEST(StoryLayout, Slots) {
   struct Case {
     const char* name;
-    Json participants;
+    std::vector<Json> participants;
     std::vector<StoryRect> slots;
   };
   const std::vector<Case> cases = {
@@ -40,7 +40,7 @@ TEST(StoryLayout, Slots) {
       {"player beside one speaker", speakers({{"player", "right"}, {"mentor", "left"}}), {{}, {0, 0, 0.79, 1}}},
       {"three", speakers({{"mentor", "left"}, {"player", "left"}, {"murka", "right"}}),
        {{0, 0, 0.55, 1}, {}, {0.45, 0, 0.55, 1}}},
-      {"not an array", Json::object(), {}},
+      {"nobody", {}, {}},
   };
   for (const Case& c : cases) {
     const auto slots = StoryPortraitLayout::slots(c.participants);

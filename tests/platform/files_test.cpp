@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+
 #include "platform/temp_dir.hpp"
 
 namespace files = cranklet::files;
@@ -148,20 +153,36 @@ TEST(Files, FaultCountdownHitsALaterWriteAndRenameIsInjectable) {
 TEST(Files, StaleTemporaryFileIsReplaced) {
   TempDir dir;
   const auto target = dir.file("draft.json");
-  ASSERT_TRUE(files::write_atomic(target + ".tmp", "left over from a crash, and long").ok);
+  const auto stale = dir.file(".draft.json.00000000deadbeef.cranklet-tmp");
+  ASSERT_TRUE(files::write_atomic(stale, "left over from a crash, and long").ok);
+  ASSERT_TRUE(files::write_atomic(target + ".tmp", "the user's own").ok);
   ASSERT_TRUE(files::write_atomic(target, "fresh").ok);
   EXPECT_EQ(files::read(target).data, "fresh");
-  EXPECT_EQ(dir.listing(), "draft.json");
+  EXPECT_EQ(dir.listing(), "draft.json draft.json.tmp");
 }
 
+// A folder that refuses new files fails the write at its first step. As root
+// (where CI runs) no folder refuses, so the refusal is injected there; any
+// other user also meets a real read-only folder.
 TEST(Files, UnwritableFolderIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   TempDir dir;
   const auto locked = dir.file("locked");
   ASSERT_TRUE(files::make_directories(locked).ok);
   ASSERT_TRUE(files::write_atomic(locked + "/f", "old").ok);
-  ::chmod(locked.c_str(), 0555);
-  EXPECT_FALSE(files::write_atomic(locked + "/f", "new").ok);
-  ::chmod(locked.c_str(), 0755);
+  {
+    files::FaultInjection refused(files::Step::open);
+    const auto status = files::write_atomic(locked + "/f", "new");
+    EXPECT_FALSE(status.ok);
+    EXPECT_NE(status.error.find(locked), std::string::npos) << status.error;
+    EXPECT_NE(status.error.find(std::strerror(EIO)), std::string::npos) << status.error;
+    EXPECT_EQ(refused.fired(), 1);
+  }
   EXPECT_EQ(files::read(locked + "/f").data, "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1) << "nothing left behind";
+  if (::geteuid() != 0) {
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_FALSE(files::write_atomic(locked + "/f", "new").ok);
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(files::read(locked + "/f").data, "old");
+  }
 }

@@ -113,6 +113,29 @@ TEST(Text, FillReplacesDirectivesInOrder) {
   for (const auto& c : cases) EXPECT_EQ(text::fill(c.pattern, c.args), c.expected) << c.pattern;
 }
 
+TEST(Text, PrintableEscapesControlsAndBrokenBytesOnly) {
+  struct Case {
+    std::string in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"ramp", "ramp"},
+      {"Домино · Küp «x» \\ \"q\"", "Домино · Küp «x» \\ \"q\""},  // letters, quotes and backslashes stay
+      {"ramp\nother.json: ok", "ramp\\nother.json: ok"},
+      {"a\r\tb", "a\\r\\tb"},
+      {std::string("nul\0end", 7), "nul\\u0000end"},
+      {"\x1b[31mred", "\\u001b[31mred"},
+      {"del\x7f", "del\\u007f"},
+      {"c1\xc2\x85next\xc2\x9b", "c1\\u0085next\\u009b"},  // NEL and CSI of the C1 set
+      {"line\xe2\x80\xa8para\xe2\x80\xa9", "line\\u2028para\\u2029"},
+      {"bad\xff\xc3(", "bad\\xff\\xc3("},
+      {"\x9b", "\\x9b"},  // a lone C1 byte is no UTF-8 either
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::printable(c.in), c.out) << c.out;
+  for (const Case& c : cases) EXPECT_EQ(text::printable(c.out), c.out) << "escaping twice changes nothing";
+  EXPECT_EQ(text::fill_printable("«%s» и «%s»: %d", {"a\nb", "c", "7"}), "«a\\nb» и «c»: 7");
+}
+
 TEST(Text, NumbersRoundTripWithoutLocale) {
   const double values[] = {0.0, 1.0, -1.5, 0.1, 1.0 / 3.0, 1e-300, 1.7976931348623157e308, 5e-324, 123456789.125};
   for (const double v : values) {

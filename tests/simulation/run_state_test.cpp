@@ -92,6 +92,25 @@ TEST(RunState, FormChangedByAGateComesBackWithItsCollider) {
   EXPECT_EQ(play(*copy).ticks, play(live).ticks);
 }
 
+// A captured body meets nothing. Its form comes back with the restore, but
+// not the cube's spiral-stop bit in its mask.
+TEST(RunState, CapturedCubeComesBackWithoutLayerOrMask) {
+  const LevelDocument doc = validated(layout({place("start", "start", 5, 1.5), place("gate", "gate", 5, 4),
+                                              place("finish", "finish", 5, 10)}));
+  const std::string traveller(cranklet::Run::TRAVELLER);
+  cranklet::Run live;
+  ASSERT_TRUE(live.begin(doc).ok);
+  for (int i = 0; i < 240 && !live.received.contains(traveller); ++i) live.tick();
+  ASSERT_TRUE(live.received.contains(traveller));
+  ASSERT_EQ(live.form, "cube");
+  ASSERT_EQ(live.world().mask(live.traveller), 0u);
+  auto copy = restored(doc, RunState::capture(live), entries_of(doc));
+  EXPECT_EQ(copy->form, "cube");
+  EXPECT_EQ(copy->world().layer(copy->traveller), 0u);
+  EXPECT_EQ(copy->world().mask(copy->traveller), 0u);
+  EXPECT_EQ(copy->state_hash(), live.state_hash());
+}
+
 TEST(RunState, GateConversionOutlivesAMaterialEditButAnUnconvertedCargoTakesTheEdit) {
   const LevelDocument doc = level_file("material_gate.json");
   LevelDocument edited = doc;

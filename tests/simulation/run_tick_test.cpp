@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <unistd.h>
-#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "run_fixture.hpp"
 
@@ -424,33 +428,56 @@ std::uint64_t hash_after(const LevelDocument& doc, int ticks) {
   return run.state_hash();
 }
 
+// Set in the copy of this program that the test below starts: the copy
+// lays its heap out otherwise (blocks of other sizes held while the runs
+// allocate), prints the hashes and leaves the checks to the first process.
+constexpr const char* PRINT_HASHES = "CRANKLET_RUN_PRINT_HASHES";
+
 TEST(RunDeterminism, SameLevelSameHashInOneProcessAndAcrossProcesses) {
   const LevelDocument levels[] = {LevelData::demo(), LevelData::relay()};
+  // Both examples are still in motion at this tick (they finish after 180).
+  constexpr int TICKS = 150;
+  if (const char* spread = std::getenv(PRINT_HASHES)) {
+    std::vector<std::unique_ptr<char[]>> held;
+    const int blocks = std::atoi(spread);
+    for (int i = 0; i < blocks; ++i) held.emplace_back(new char[16 + (i * 37) % 509]);
+    for (int i = 0; i < blocks; i += 2) held[static_cast<std::size_t>(i)].reset();
+    for (const LevelDocument& doc : levels)
+      std::printf("run-hash %llu\n", static_cast<unsigned long long>(hash_after(doc, TICKS)));
+    std::fflush(stdout);
+    return;
+  }
+  std::vector<unsigned long long> firsts;
   for (const LevelDocument& doc : levels) {
-    const std::uint64_t first = hash_after(doc, 600);
+    const std::uint64_t first = hash_after(doc, TICKS);
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(hash_after(doc, 600), first);
-    EXPECT_NE(hash_after(doc, 599), first);
+    EXPECT_EQ(hash_after(doc, TICKS), first);
+    EXPECT_NE(hash_after(doc, TICKS - 1), first);
+    firsts.push_back(first);
+  }
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      const std::uint64_t h = hash_after(doc, 600);
-      const ssize_t n = write(fds[1], &h, sizeof h);
-      _exit(n == static_cast<ssize_t>(sizeof h) ? 0 : 1);
+  // This very test in a new process of this program (its own path and name,
+  // no outside input), which starts with its own address-space layout.
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  ASSERT_FALSE(ec);
+  ASSERT_EQ(self.find('\''), std::string::npos);
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  for (const int spread : {0, 97}) {
+    SCOPED_TRACE(spread);
+    const std::string cmd = std::string(PRINT_HASHES) + "=" + std::to_string(spread) + " '" + self +
+                            "' --gtest_filter=" + filter + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<unsigned long long> others;
+    char line[512];
+    unsigned long long h = 0;
+    while (std::fgets(line, sizeof line, p)) {
+      if (std::sscanf(line, "run-hash %llu", &h) == 1) others.push_back(h);
     }
-    close(fds[1]);
-    std::uint64_t other = 0;
-    const ssize_t n = read(fds[0], &other, sizeof other);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(n, static_cast<ssize_t>(sizeof other));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(other, first);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(others, firsts);
   }
 }
 

@@ -2,12 +2,15 @@
 // gallery of every control kind in its states written as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/sdl_canvas.hpp"
 #include "ui/button.hpp"
@@ -41,6 +44,39 @@ void press(UiTree& t, Vec2 p) { t.feed(InputEvent::mouse_press(p)); }
 void tap(UiTree& t, Vec2 p) {
   t.feed(InputEvent::mouse_press(p));
   t.feed(InputEvent::mouse_release(p));
+}
+
+// One drawn cell of a gallery sheet, read in its own tree's coordinates.
+struct Drawn {
+  gfx::Image sheet;
+  int ox, oy, w, h;
+  Color at(int x, int y) const { return sheet.pixel(ox + x, oy + y); }
+  // How many pixels of the area [x0, x1) × [y0, y1) are near the colour.
+  int count(int x0, int y0, int x1, int y1, Color want, float tol = 0.1f) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += near(at(x, y), want, tol) ? 1 : 0;
+    return n;
+  }
+  int count(Color want, float tol = 0.1f) const { return count(0, 0, w, h, want, tol); }
+  // How many pixels of the area are not near the colour.
+  int count_other(int x0, int y0, int x1, int y1, Color ground, float tol = 0.04f) const {
+    return (x1 - x0) * (y1 - y0) - count(x0, y0, x1, y1, ground, tol);
+  }
+  // The smallest box [x0, x1) × [y0, y1) holding every pixel near the colour
+  // (x0 > x1 when there is none).
+  std::array<int, 4> box(Color want, float tol = 0.1f) const {
+    std::array<int, 4> b{w, h, 0, 0};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (near(at(x, y), want, tol)) b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1), std::max(b[3], y + 1)};
+    return b;
+  }
+};
+
+// A selection tint over a white field.
+Color over_white(Color tint) {
+  return {1 + (tint.r - 1) * tint.a, 1 + (tint.g - 1) * tint.a, 1 + (tint.b - 1) * tint.a, 1};
 }
 
 }  // namespace
@@ -103,7 +139,9 @@ TEST(Pixels, EditShowsItsSelection) {
   EXPECT_GT(green, 30);
 }
 
-// Renders every control kind in its states, one PNG per kind.
+// Renders every control kind in its states, one PNG per kind, and checks a
+// few pixel facts of each state (in the cell's coordinates: the controls are
+// built into a holder 8 units in from the cell's corner).
 TEST(Gallery, EveryControlInItsStates) {
   namespace fs = std::filesystem;
   fs::path dir = CRANKLET_UI_GALLERY_DIR;
@@ -119,9 +157,11 @@ TEST(Gallery, EveryControlInItsStates) {
   } clip;
 
   using Build = std::function<void(UiTree&, Control&, gfx::Canvas&)>;
+  using Check = std::function<void(const Drawn&)>;
   struct Cell {
     std::string caption;
     Build build;  // builds into a 204 × (height - 16) area
+    Check check = {};
   };
   auto sheet = [&](const std::string& name, const std::vector<Cell>& cells, int cell_h = 120, int cell_w = 220) {
     const int cols = cell_w > 300 ? 2 : 3;
@@ -150,12 +190,18 @@ TEST(Gallery, EveryControlInItsStates) {
       tree.draw(*canvas);
       canvas->pop();
       tree.end_frame();
+      if (cells[i].check) {
+        SCOPED_TRACE(name + ": " + cells[i].caption);
+        cells[i].check(Drawn{canvas->snapshot(), int(x), int(y) + 18, cell_w, cell_h});
+      }
     }
     fs::path file = dir / (name + ".png");
     EXPECT_TRUE(canvas->save_png(file.string())) << file;
     EXPECT_TRUE(fs::exists(file)) << file;
   };
 
+  const Color ink = theme::TEXT;
+  const Color gold = Color::rgb(0xffc052);
   const std::string RU = "Съешь же ещё этих мягких французских булок, да выпей чаю.";
   auto label = [](Control& p, const std::string& t) {
     auto* l = p.add<Label>(t);
@@ -163,8 +209,17 @@ TEST(Gallery, EveryControlInItsStates) {
     return l;
   };
   sheet("labels", {
-      {"plain", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, "Готово к запуску"); }},
-      {"wrapped", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, RU)->set_wrap(true); }},
+      {"plain", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, "Готово к запуску"); },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 8, 212, 40, ink, 0.15f), 20);
+         EXPECT_EQ(d.count(8, 40, 212, 112, ink, 0.15f), 0);
+       }},
+      {"wrapped", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, RU)->set_wrap(true); },
+       [&](const Drawn& d) {
+         const auto b = d.box(ink, 0.15f);
+         EXPECT_GT(b[3], 60) << "three lines";
+         EXPECT_LE(b[2], 212) << "within the width";
+       }},
       {"shrink to fit 20 to 15 (red box)", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* l = label(p, RU + " " + RU);
          l->set_font_size(20);
@@ -174,17 +229,34 @@ TEST(Gallery, EveryControlInItsStates) {
          auto* frame = p.add<Panel>(theme::flat(gfx::colors::transparent, 0, 1, Color::rgb(0xff0000)));
          frame->style.draw_center = false;
          frame->set_rect({0, 0, 204, 60});
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(Color::rgb(0xff0000)), 300);
+         const auto b = d.box(ink, 0.15f);
+         EXPECT_GE(b[1], 8);
+         EXPECT_LE(b[3], 68) << "the shrunk text fits its box";
        }},
       {"centred, coloured", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* l = label(p, "По центру\nвторая строка");
          l->h_align = HAlign::center;
          l->v_align = VAlign::center;
          l->color = Color::rgb(0x438477);
+       },
+       [&](const Drawn& d) {
+         const auto b = d.box(Color::rgb(0x438477), 0.1f);
+         EXPECT_NEAR((b[0] + b[2]) / 2, 110, 6);
+         EXPECT_NEAR((b[1] + b[3]) / 2, 60, 8);
        }},
       {"right, bottom", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* l = label(p, "Справа внизу");
          l->h_align = HAlign::right;
          l->v_align = VAlign::bottom;
+       },
+       [&](const Drawn& d) {
+         const auto b = d.box(ink, 0.15f);
+         EXPECT_GT(b[0], 90);
+         EXPECT_GT(b[2], 195);
+         EXPECT_GT(b[3], 95);
        }},
       {"outline", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* l = label(p, "Контур");
@@ -192,20 +264,38 @@ TEST(Gallery, EveryControlInItsStates) {
          l->color = Color::rgb(0xffc052);
          l->outline_color = Color::rgb(0x38241d);
          l->outline_width = 2;
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(gold), 100);
+         EXPECT_GT(d.count(Color::rgb(0x38241d)), 50);
        }},
-      {"elided", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, RU)->set_elide(true); }},
+      {"elided", [&](UiTree&, Control& p, gfx::Canvas&) { label(p, RU)->set_elide(true); },
+       [&](const Drawn& d) {
+         const auto b = d.box(ink, 0.15f);
+         EXPECT_LT(b[3], 40) << "one line";
+         EXPECT_GT(b[2], 170);
+         EXPECT_LE(b[2], 212);
+       }},
       {"rich text", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* r = p.add<RichLabel>();
          r->set_rect({0, 0, 204, 104});
          r->set_runs({{"Обычный, "}, {"жирный", true}, {", "}, {"курсив", false, true}, {", "},
                       {"зачёркнутый", false, false, false, true}, {" и "}, {"подчёркнутый", false, false, true},
                       {" текст, ", false, false, false, false, Color::rgb(0xa44931)}, {"в одну строку и дальше."}});
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(Color::rgb(0xa44931), 0.1f), 10) << "the coloured run";
+         EXPECT_GT(d.box(ink, 0.15f)[3], 70) << "wrapped";
        }},
       {"rich text centred", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* r = p.add<RichLabel>();
          r->set_rect({0, 0, 204, 104});
          r->h_align = HAlign::center;
          r->set_runs({{"Мурка", true}, {" говорит: "}, {"мяу!", false, true}});
+       },
+       [&](const Drawn& d) {
+         const auto b = d.box(ink, 0.15f);
+         EXPECT_NEAR((b[0] + b[2]) / 2, 110, 8);
        }},
   });
 
@@ -214,17 +304,38 @@ TEST(Gallery, EveryControlInItsStates) {
     b->set_rect({10, 30, 184, 44});
     return b;
   };
-  const Color gold = Color::rgb(0xffc052);
   sheet("buttons", {
-      {"normal", [&](UiTree&, Control& p, gfx::Canvas&) { button(p, "Запуск"); }},
-      {"hover", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); t.feed(InputEvent::mouse_move({100, 60})); }},
-      {"pressed", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); press(t, {100, 60}); }},
-      {"disabled", [&](UiTree&, Control& p, gfx::Canvas&) { button(p, "Запуск")->set_disabled(true); }},
-      {"keyboard focus", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); t.feed(InputEvent::key_press(Key::tab)); }},
+      {"normal", [&](UiTree&, Control& p, gfx::Canvas&) { button(p, "Запуск"); },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(28, 46), theme::FACE));
+         EXPECT_GT(d.count(18, 38, 202, 82, ink), 20);
+         EXPECT_EQ(d.count(theme::ACCENT), 0);
+       }},
+      {"hover", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); t.feed(InputEvent::mouse_move({100, 60})); },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(28, 46), theme::FACE_HOVER));
+       }},
+      {"pressed", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); press(t, {100, 60}); },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(28, 46), theme::FACE_PRESSED));
+       }},
+      {"disabled", [&](UiTree&, Control& p, gfx::Canvas&) { button(p, "Запуск")->set_disabled(true); },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(28, 46), theme::FACE_DISABLED));
+         EXPECT_EQ(d.count(18, 38, 202, 82, ink), 0);
+         EXPECT_GT(d.count(18, 38, 202, 82, theme::TEXT_DISABLED, 0.06f), 10);
+       }},
+      {"keyboard focus", [&](UiTree& t, Control& p, gfx::Canvas&) { button(p, "Запуск"); t.feed(InputEvent::key_press(Key::tab)); },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(14, 34, 206, 86, theme::ACCENT), 200) << "the focus ring";
+       }},
       {"toggle on", [&](UiTree& t, Control& p, gfx::Canvas&) {
          auto* b = button(p, "Звук");
          b->toggle_mode = true;
          tap(t, {100, 60});
+       },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(28, 46), theme::FACE_PRESSED)) << "stays down";
        }},
       {"styled, caption cut", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* b = button(p, "Очень длинная надпись на кнопке");
@@ -234,6 +345,11 @@ TEST(Gallery, EveryControlInItsStates) {
          b->style_normal.shadow_size = 2;
          b->style_normal.shadow_offset = {0, 4};
          b->set_font(Font{19});
+       },
+       [&](const Drawn& d) {
+         EXPECT_TRUE(near(d.at(30, 46), gold));
+         EXPECT_FALSE(near(d.at(110, 84), gfx::colors::white)) << "the shadow";
+         EXPECT_EQ(d.count(204, 38, 220, 82, ink, 0.15f), 0) << "the caption stays inside";
        }},
       {"icon and text, icon only", [&](UiTree&, Control& p, gfx::Canvas& c) {
          gfx::Image img = gfx::Image::filled(24, 24, gfx::colors::transparent);
@@ -251,6 +367,11 @@ TEST(Gallery, EveryControlInItsStates) {
          off->set_rect({56, 62, 148, 44});
          off->set_icon(pic);
          off->set_disabled(true);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 18, 212, 62, gold), 50);
+         EXPECT_GT(d.count(8, 70, 56, 114, gold), 50);
+         EXPECT_EQ(d.count(64, 70, 212, 114, gold), 0) << "a disabled icon is greyed";
        }},
       {"check boxes", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* a = p.add<CheckBox>("Скрыть незавершённое", true);
@@ -260,6 +381,11 @@ TEST(Gallery, EveryControlInItsStates) {
          auto* c = p.add<CheckBox>("Недоступно", true);
          c->set_rect({0, 72, 204, 30});
          c->set_disabled(true);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 12, 40, 42, theme::ACCENT, 0.15f), 15);
+         EXPECT_EQ(d.count(8, 46, 40, 76, theme::ACCENT, 0.15f), 0);
+         EXPECT_EQ(d.count(8, 80, 40, 110, theme::ACCENT, 0.15f), 0) << "a disabled tick is greyed";
        }},
   });
 
@@ -269,25 +395,48 @@ TEST(Gallery, EveryControlInItsStates) {
     return e;
   };
   sheet("edits", {
-      {"placeholder", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "")->placeholder = "Название уровня"; }},
-      {"text", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "Первый уровень"); }},
+      {"placeholder", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "")->placeholder = "Название уровня"; },
+       [&](const Drawn& d) {
+         EXPECT_EQ(d.count(8, 38, 212, 72, ink, 0.1f), 0);
+         EXPECT_GT(d.count_other(12, 42, 208, 68, theme::FIELD), 20);
+       }},
+      {"text", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "Первый уровень"); },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 38, 212, 72, ink, 0.1f), 20);
+         EXPECT_EQ(d.count(theme::ACCENT), 0);
+       }},
       {"focused, selection", [&](UiTree& t, Control& p, gfx::Canvas&) {
          edit(p, "Первый уровень");
          tap(t, {100, 55});
          t.feed(InputEvent::key_press(Key::end));
          t.feed(InputEvent::key_press(Key::left, mods::shift | mods::ctrl));
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(over_white(theme::SELECTION), 0.06f), 150);
+         EXPECT_GT(d.count(theme::ACCENT), 100) << "the focused frame";
        }},
       {"IME composition", [&](UiTree& t, Control& p, gfx::Canvas&) {
          edit(p, "Слово ");
          tap(t, {150, 55});
          t.feed(InputEvent::key_press(Key::end));
          t.feed(InputEvent::composing("набор", 5));
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(theme::ACCENT), 100);
+         EXPECT_GT(d.count(8, 38, 212, 72, ink, 0.1f), 20);
        }},
-      {"read only", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "Только чтение")->editable = false; }},
+      {"read only", [&](UiTree&, Control& p, gfx::Canvas&) { edit(p, "Только чтение")->editable = false; },
+       [&](const Drawn& d) {
+         EXPECT_FALSE(near(d.at(14, 44), theme::FIELD));
+         EXPECT_GT(d.count(8, 38, 212, 72, ink, 0.1f), 20);
+       }},
       {"scrolled long text", [&](UiTree& t, Control& p, gfx::Canvas&) {
          edit(p, "");
          tap(t, {100, 55});
          t.feed(InputEvent::text_input(RU));
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(170, 40, 210, 70, ink, 0.15f), 5) << "the end is in view";
        }},
       {"text edit, wrapped", [&](UiTree& t, Control& p, gfx::Canvas&) {
          auto* e = p.add<TextEdit>();
@@ -297,11 +446,19 @@ TEST(Gallery, EveryControlInItsStates) {
          t.feed(InputEvent::key_press(Key::enter));
          t.feed(InputEvent::text_input("Вторая строка."));
          t.feed(InputEvent::key_press(Key::left, mods::shift | mods::ctrl));
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.box(ink, 0.15f)[3], 80) << "four lines";
+         EXPECT_GT(d.count(over_white(theme::SELECTION), 0.06f), 100);
        }},
       {"text edit, empty", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* e = p.add<TextEdit>();
          e->set_rect({0, 0, 204, 104});
          e->placeholder = "Текст реплики";
+       },
+       [&](const Drawn& d) {
+         EXPECT_EQ(d.count(ink, 0.1f), 0);
+         EXPECT_GT(d.count_other(12, 12, 208, 40, theme::FIELD), 20) << "the placeholder";
        }},
   });
 
@@ -314,6 +471,10 @@ TEST(Gallery, EveryControlInItsStates) {
          b->style.shadow_size = 2;
          b->style.shadow_offset = {0, 4};
          b->set_rect({20, 20, 164, 60});
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(Color::rgb(0xf9dca6)), 5000);
+         EXPECT_GT(d.count(theme::PANEL, 0.02f), 1000);
        }},
       {"row 1:2 with a fixed child", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* row = p.add<HBox>(6.f);
@@ -325,6 +486,20 @@ TEST(Gallery, EveryControlInItsStates) {
          auto* c = row->add<Button>("2");
          c->expand_h = true;
          c->stretch_ratio = 2;
+       },
+       [&](const Drawn& d) {
+         // The buttons' faces along a line above their captions: "Ок" at its
+         // own width, then "1" and "2" sharing the rest one to two.
+         std::vector<int> runs;
+         bool in = false;
+         for (int x = 8; x < 212; ++x) {
+           const bool face = near(d.at(x, 44), theme::FACE, 0.02f);
+           if (face && !in) runs.push_back(0);
+           if (face) ++runs.back();
+           in = face;
+         }
+         ASSERT_EQ(runs.size(), 3u);
+         EXPECT_NEAR(runs[2], 2 * runs[1], 4);
        }},
       {"column, centred", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* col = p.add<VBox>(4.f);
@@ -334,11 +509,19 @@ TEST(Gallery, EveryControlInItsStates) {
            auto* b = col->add<Button>(t);
            b->align_h = Align::center;
          }
+       },
+       [&](const Drawn& d) {
+         const auto b = d.box(theme::FACE, 0.02f);
+         EXPECT_NEAR((b[0] + b[2]) / 2, 110, 4);
+         EXPECT_NEAR((b[1] + b[3]) / 2, 60, 4);
        }},
       {"flow", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* f = p.add<FlowContainer>(4.f, 4.f);
          f->set_rect({0, 0, 204, 104});
          for (const char* t : {"рампа", "пружина", "вентилятор", "лодка", "шар", "верёвка", "свеча"}) f->add<Button>(t);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.box(theme::FACE, 0.02f)[3], 60) << "more than one row";
        }},
       {"scroll, bar", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* s = p.add<ScrollContainer>();
@@ -355,6 +538,9 @@ TEST(Gallery, EveryControlInItsStates) {
          auto* l = big->add<Label>(RU);
          l->set_rect({10, 10, 480, 30});
          s->set_scroll({40, 0});
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(Color::rgb(0xcfe3f5), 0.02f), 10000);
        }},
   });
 
@@ -364,6 +550,9 @@ TEST(Gallery, EveryControlInItsStates) {
          o->set_rect({0, 30, 204, 34});
          for (const char* t : {"Дерево", "Сталь", "Резина"}) o->add_item(t);
          o->select(1);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 38, 212, 72, ink, 0.1f), 20);
        }},
       {"option list, open", [&](UiTree& t, Control& p, gfx::Canvas&) {
          auto* o = p.add<OptionList>();
@@ -374,17 +563,28 @@ TEST(Gallery, EveryControlInItsStates) {
          t.update_layout();
          o->open();
          t.feed(InputEvent::mouse_move({60, 8 + 30 + 4 + 30 * 3 + 10}));
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(theme::TEXT_DISABLED, 0.06f), 10) << "the disabled item";
+         EXPECT_GT(d.box(ink, 0.1f)[3], 100) << "the items below the closed list";
        }},
       {"option list, disabled", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* o = p.add<OptionList>();
          o->set_rect({0, 30, 204, 34});
          o->add_item("Нет провода");
          o->set_disabled(true);
+       },
+       [&](const Drawn& d) {
+         EXPECT_EQ(d.count(ink, 0.1f), 0);
+         EXPECT_GT(d.count(theme::TEXT_DISABLED, 0.06f), 10);
        }},
       {"spin box", [&](UiTree&, Control& p, gfx::Canvas&) {
          auto* s = p.add<SpinBox>(0, 10, 0.5);
          s->set_rect({0, 30, 120, 34});
          s->set_value(2.5);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 38, 128, 72, ink, 0.1f), 10);
        }},
       {"tooltip", [&](UiTree& t, Control& p, gfx::Canvas&) {
          auto* b = p.add<Button>("?");
@@ -392,6 +592,9 @@ TEST(Gallery, EveryControlInItsStates) {
          b->tooltip = "Подсказки Васи во время сборки и запуска машины.";
          t.feed(InputEvent::mouse_move({20, 20}));
          t.tick(1);
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(8, 48, 220, 90, ink, 0.1f), 30) << "the tip's text below the button";
        }},
   }, 140);
 
@@ -407,6 +610,9 @@ TEST(Gallery, EveryControlInItsStates) {
   sheet("file_dialog", {
       {"open", [&](UiTree& t, Control&, gfx::Canvas&) {
          FileDialog::show(t, FileMode::open, files.string(), {"*.json"});
+       },
+       [&](const Drawn& d) {
+         EXPECT_GT(d.count(ink, 0.1f), 200);
        }},
       {"save, asks before replacing", [&](UiTree& t, Control&, gfx::Canvas&) {
          auto* d = FileDialog::show(t, FileMode::save, files.string(), {"*.json"}, "сад.json");

@@ -1,0 +1,114 @@
+// The committed pictures under art/ and their region table are what the
+// generator makes: it is run into a temporary folder and every pixel and
+// the table are compared, so a hand edit or a stale picture fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <span>
+#include <unistd.h>
+
+#include "atlas.hpp"
+#include "field/art.hpp"
+#include "model/png_decode.hpp"
+#include "platform/files.hpp"
+
+namespace cranklet::field {
+namespace {
+
+std::optional<RgbaPicture> decode(const std::string& path) {
+  const auto bytes = files::read(path);
+  if (!bytes) return std::nullopt;
+  return png::decode_rgba(bytes.data);
+}
+
+TEST(Artgen, RemakesTheCommittedPicturesAndRegionTable) {
+  const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("cranklet-artgen-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(temp);
+  std::string error;
+  ASSERT_TRUE(artgen::write_all(temp.string(), &error)) << error;
+  for (const artgen::Picture& picture : artgen::pictures()) {
+    const auto made = decode((temp / picture.file).string());
+    const auto committed = decode(art_path(picture.file));
+    ASSERT_TRUE(made) << picture.file;
+    ASSERT_TRUE(committed) << picture.file << " is missing or broken; run cranklet-artgen";
+    ASSERT_EQ(made->width, committed->width) << picture.file;
+    ASSERT_EQ(made->height, committed->height) << picture.file;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < made->rgba.size(); ++i) differing += made->rgba[i] != committed->rgba[i];
+    EXPECT_EQ(differing, 0u) << picture.file << " differs from what cranklet-artgen makes";
+  }
+  const auto table = files::read((temp / "src/field/art_regions.hpp").string());
+  const auto committed = files::read(art_path("src/field/art_regions.hpp"));
+  ASSERT_TRUE(table && committed);
+  EXPECT_EQ(table.data, committed.data);
+  std::filesystem::remove_all(temp);
+}
+
+TEST(Artgen, CommittedRegionsHaveARepeatedEdgeGutter) {
+  struct Sheet {
+    std::string_view file;
+    std::span<const ArtRegion> regions;
+  };
+  const Sheet sheets[] = {{art::GARAGE_OBSTACLES, art::GARAGE_OBSTACLES_REGIONS},
+                          {art::GARAGE_MOUNTS, art::GARAGE_MOUNTS_REGIONS},
+                          {art::GARAGE_CONTROLS, art::GARAGE_CONTROLS_REGIONS},
+                          {art::GARAGE_DISPENSER, art::GARAGE_DISPENSER_REGIONS}};
+  for (const Sheet& sheet : sheets) {
+    const auto picture = decode(art_path(sheet.file));
+    ASSERT_TRUE(picture) << sheet.file;
+    auto at = [&picture](int x, int y) {
+      const std::uint8_t* p = &picture->rgba[(std::size_t(y) * picture->width + x) * 4];
+      return std::array<std::uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (const ArtRegion& region : sheet.regions) {
+      const int x0 = int(region.rect.x), y0 = int(region.rect.y), x1 = x0 + int(region.rect.w) - 1,
+                y1 = y0 + int(region.rect.h) - 1;
+      ASSERT_GE(x0, artgen::GUTTER);
+      ASSERT_GE(y0, artgen::GUTTER);
+      ASSERT_LT(x1 + artgen::GUTTER, picture->width);
+      ASSERT_LT(y1 + artgen::GUTTER, picture->height);
+      for (int g = 1; g <= artgen::GUTTER; ++g) {
+        for (int y = y0; y <= y1; ++y) {
+          ASSERT_EQ(at(x0 - g, y), at(x0, y)) << region.name;
+          ASSERT_EQ(at(x1 + g, y), at(x1, y)) << region.name;
+        }
+        for (int x = x0 - g; x <= x1 + g; ++x) {
+          const int sx = std::clamp(x, x0, x1);
+          ASSERT_EQ(at(x, y0 - g), at(sx, y0)) << region.name;
+          ASSERT_EQ(at(x, y1 + g), at(sx, y1)) << region.name;
+        }
+      }
+    }
+  }
+}
+
+TEST(Artgen, SpritesKeepTheirModelsProportions) {
+  struct Case {
+    std::string_view name;
+    float w, h;
+  };
+  const Case cases[] = {{"wrench", 90, 28},         {"hammer", 86, 46},      {"screwdriver", 100, 20},
+                        {"saw", 112, 42},           {"crate_long", 204, 90}, {"crate_open", 120, 142},
+                        {"crate_long_open", 204, 142}};
+  for (const Case& c : cases) {
+    const ArtRegion* r = find_region(art::GARAGE_OBSTACLES_REGIONS, c.name);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_FLOAT_EQ(r->rect.w / r->rect.h, c.w / c.h) << c.name;
+  }
+  const Case brackets[] = {{"angle", 371, 317}, {"upright", 195, 361}, {"bar", 449, 137},
+                           {"shelf", 475, 246}, {"axle", 417, 304},    {"clamp", 465, 173}};
+  for (const Case& c : brackets) {
+    const ArtRegion* r = find_region(art::GARAGE_MOUNTS_REGIONS, c.name);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_EQ(r->rect.w, c.w);
+    EXPECT_EQ(r->rect.h, c.h);
+  }
+  EXPECT_FLOAT_EQ(art::GARAGE_CONTROLS_REGIONS[0].rect.w / art::GARAGE_CONTROLS_REGIONS[0].rect.h, 42.0f / 26);
+  EXPECT_FLOAT_EQ(art::GARAGE_CONTROLS_REGIONS[2].rect.w / art::GARAGE_CONTROLS_REGIONS[2].rect.h, 40.0f / 34);
+  EXPECT_FLOAT_EQ(art::GARAGE_DISPENSER_REGIONS[0].rect.w / art::GARAGE_DISPENSER_REGIONS[0].rect.h, 64.0f / 54);
+}
+
+}  // namespace
+}  // namespace cranklet::field

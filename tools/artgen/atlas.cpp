@@ -1,0 +1,176 @@
+#include "atlas.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "canvas/sdl_canvas.hpp"
+#include "platform/files.hpp"
+
+namespace cranklet::artgen {
+
+namespace {
+
+// Repeats each region's edge pixels into its gutter, corners included.
+void fill_gutter(Surface& s, const Region& r) {
+  for (int y = r.y - GUTTER; y < r.y + r.height + GUTTER; ++y) {
+    for (int x = r.x - GUTTER; x < r.x + r.width + GUTTER; ++x) {
+      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) continue;
+      int sx = std::clamp(x, r.x, r.x + r.width - 1);
+      int sy = std::clamp(y, r.y, r.y + r.height - 1);
+      s.set(x, y, s.at(sx, sy));
+    }
+  }
+}
+
+}  // namespace
+
+Painted paint(const Picture& picture) {
+  Painted out;
+  // Shelf packing in the order given: a sprite goes on the current row while
+  // it fits, else starts a new row.
+  int x = 0, y = 0, row_height = 0, width = 0;
+  for (const Sprite& sprite : picture.sprites) {
+    const int w = sprite.width + 2 * GUTTER, h = sprite.height + 2 * GUTTER;
+    if (x > 0 && x + w > picture.row_width) {
+      y += row_height;
+      x = 0;
+      row_height = 0;
+    }
+    out.regions.push_back({sprite.name, x + GUTTER, y + GUTTER, sprite.width, sprite.height});
+    x += w;
+    width = std::max(width, x);
+    row_height = std::max(row_height, h);
+  }
+  const int height = y + row_height;
+  Surface surface(width, height);
+  for (std::size_t i = 0; i < picture.sprites.size(); ++i) {
+    const Region& r = out.regions[i];
+    Pen pen(surface, r.x, r.y, r.width, r.height, picture.sprites[i].scale);
+    picture.sprites[i].paint(pen);
+  }
+  for (const Region& r : out.regions) fill_gutter(surface, r);
+  out.image = surface.image();
+  return out;
+}
+
+std::vector<Picture> pictures() {
+  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser()};
+}
+
+std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {
+  std::string out =
+      "#pragma once\n"
+      "// Where each sprite lies in the generated pictures under art/. Written by\n"
+      "// cranklet-artgen together with the pictures; remake both with it rather\n"
+      "// than editing this file. Rectangles are in pixels and leave out the\n"
+      "// 2-pixel gutter of repeated edge pixels round every sprite.\n"
+      "#include <array>\n"
+      "#include <string_view>\n"
+      "\n"
+      "#include \"canvas/canvas.hpp\"\n"
+      "\n"
+      "namespace cranklet::field {\n"
+      "\n"
+      "struct ArtRegion {\n"
+      "  std::string_view name;\n"
+      "  gfx::Rect rect;\n"
+      "};\n"
+      "\n"
+      "namespace art {\n";
+  char line[256];
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& p = pictures[i];
+    out += "\n// " + p.comment + "\n";
+    std::snprintf(line, sizeof line, "inline constexpr std::string_view %s = \"%s\";\n", p.symbol.c_str(), p.file.c_str());
+    out += line;
+    std::snprintf(line, sizeof line, "inline constexpr std::array<ArtRegion, %zu> %s_REGIONS{{\n", painted[i].regions.size(),
+                  p.symbol.c_str());
+    out += line;
+    for (const Region& r : painted[i].regions) {
+      std::snprintf(line, sizeof line, "    {\"%s\", {%d, %d, %d, %d}},\n", r.name.c_str(), r.x, r.y, r.width, r.height);
+      out += line;
+    }
+    out += "}};\n";
+  }
+  out += "\n}  // namespace art\n\n}  // namespace cranklet::field\n";
+  return out;
+}
+
+bool write_all(const std::string& root, std::string* error) {
+  const auto all = pictures();
+  std::vector<Painted> painted;
+  for (const Picture& p : all) painted.push_back(paint(p));
+  for (const char* folder : {"art", "src/field"}) {
+    files::Status made = files::make_directories(files::join(root, folder));
+    if (!made) {
+      if (error) *error = made.error;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string path = files::join(root, all[i].file);
+    if (!gfx::save_png(painted[i].image, path)) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+  }
+  const std::string header = files::join(root, "src/field/art_regions.hpp");
+  files::Status written = files::write_atomic(header, region_table(all, painted));
+  if (!written) {
+    if (error) *error = written.error;
+    return false;
+  }
+  return true;
+}
+
+bool write_sheet(const std::string& path, std::string* error) {
+  const auto all = pictures();
+  std::vector<Painted> painted;
+  int width = 0, height = 20;
+  for (const Picture& p : all) {
+    painted.push_back(paint(p));
+    width = std::max(width, painted.back().image.width + 40);
+    height += painted.back().image.height + 60;
+  }
+  auto canvas = gfx::HeadlessCanvas::create(width, height);
+  if (!canvas) {
+    if (error) *error = "no headless canvas";
+    return false;
+  }
+  canvas->set_smooth_edges(true);
+  canvas->begin_frame(gfx::Color::rgb(0x3b3430));
+  const gfx::Font title = gfx::Font::bold_of(16), label = gfx::Font::of(12);
+  float y = 20;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const gfx::Image& img = painted[i].image;
+    canvas->draw_text(all[i].file, {20, y}, title, gfx::Color::rgb(0xfff0c8));
+    y += 36;
+    // Checkerboard, so that transparency shows.
+    for (int cy = 0; cy < img.height; cy += 16) {
+      for (int cx = 0; cx < img.width; cx += 16) {
+        const bool dark = ((cx / 16) + (cy / 16)) % 2 == 0;
+        canvas->draw_rect({20.0f + cx, y + cy, float(std::min(16, img.width - cx)), float(std::min(16, img.height - cy))},
+                          dark ? gfx::Color::rgb(0x8c8c8c) : gfx::Color::rgb(0xb4b4b4));
+      }
+    }
+    gfx::Picture pic = canvas->create_picture(img);
+    canvas->draw_picture(pic, {20, y, float(img.width), float(img.height)});
+    for (const Region& r : painted[i].regions) {
+      gfx::Rect box{20.0f + r.x, y + r.y, float(r.width), float(r.height)};
+      canvas->draw_rect_outline(box, gfx::Color::rgba(0xff3d7fcc), 1);
+      char text[96];
+      std::snprintf(text, sizeof text, "%s %dx%d", r.name.c_str(), r.width, r.height);
+      canvas->draw_rect({box.x + 2, box.y + 2, canvas->measure_text(text, label).width + 6, 16}, gfx::Color::rgba(0x000000b0));
+      canvas->draw_text(text, {box.x + 5, box.y + 3}, label, gfx::Color::rgb(0xffffff));
+    }
+    y += float(img.height) + 24;
+  }
+  canvas->end_frame();
+  if (!canvas->save_png(path)) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cranklet::artgen

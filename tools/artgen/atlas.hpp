@@ -1,0 +1,67 @@
+#pragma once
+// Pictures as atlases of named sprites. A family of pictures (one file under
+// tools/artgen) describes each sprite: its name, its size in pixels, its
+// pixels per drawing unit and how it is painted. The atlas packs the sprites
+// in rows, leaves each a 2-pixel gutter of repeated edge pixels (so that
+// filtering at a region's edge never picks up a neighbour) and records where
+// each one went; the region table the painters read is written from that.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.hpp"
+#include "paint.hpp"
+
+namespace cranklet::artgen {
+
+inline constexpr int GUTTER = 2;
+
+struct Sprite {
+  std::string name;
+  int width = 0;   // pixels
+  int height = 0;
+  double scale = 1;  // pixels per unit of the sprite's drawing
+  std::function<void(const Pen&)> paint;
+};
+
+struct Picture {
+  std::string file;     // relative to the source root, "art/….png"
+  std::string symbol;   // C++ name of its constants, "GARAGE_OBSTACLES"
+  std::string comment;  // one line for the region table
+  int row_width = 1024; // rows are filled up to this many pixels
+  std::vector<Sprite> sprites;
+};
+
+struct Region {
+  std::string name;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Painted {
+  gfx::Image image;
+  std::vector<Region> regions;
+};
+
+Painted paint(const Picture& picture);
+
+// Every picture the generator makes, in the order of the region table.
+std::vector<Picture> pictures();
+
+// The families.
+Picture garage_obstacles();
+Picture garage_mounts();
+Picture garage_controls();
+Picture garage_dispenser();
+
+// The C++ header with every picture's path and region table.
+std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
+
+// Writes art/*.png and src/field/art_regions.hpp under root; false with a
+// reason when a file cannot be written.
+bool write_all(const std::string& root, std::string* error);
+
+// A contact sheet: every picture on a checkerboard with its regions framed
+// and named.
+bool write_sheet(const std::string& path, std::string* error);
+
+}  // namespace cranklet::artgen
