@@ -68,6 +68,12 @@ bool parts_list_valid(const Json* list) {
   return true;
 }
 
+// A part's definition lives beside it in memory only; a saved entry never
+// brings one back.
+void drop_definitions(Json& list) {
+  for (Json& e : list) e.erase("_spec");
+}
+
 bool wires_valid(const Json* list) { return list && list->is_array() && list->size() <= Progress::MAX_LIST; }
 
 void read_id_list(const Json* saved, Json& into) {
@@ -180,6 +186,7 @@ ProfileRecord read_profile(Json& saved, int version) {
   for (const auto& [level, draft] : drafts) {
     if (!parts_list_valid(draft)) continue;
     const std::string key = text::format_int(level);
+    drop_definitions(*draft);
     p["drafts"][key] = std::move(*draft);
     if (auto w = wires.find(level); w != wires.end() && wires_valid(w->second))
       p["draft_wires"][key] = std::move(*w->second);
@@ -192,6 +199,7 @@ ProfileRecord read_profile(Json& saved, int version) {
     if (height && json::as_number(*height) && parts_list_valid(parts) && wires_valid(connections)) {
       Json layout = Json::object();
       layout["height"] = *height;
+      drop_definitions(*parts);
       layout["parts"] = std::move(*parts);
       layout["connections"] = std::move(*connections);
       p["opus"] = std::move(layout);
