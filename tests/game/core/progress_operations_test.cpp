@@ -31,6 +31,17 @@ struct Store {
   std::string file() { return slurp(dir.save); }
 };
 
+// The first packaged journey level rated "medium": the payout tests need
+// one, and which level it is follows the campaign's content.
+int first_medium_level() {
+  for (int n = 11; n <= 200; ++n) {
+    if (!Campaign::has_level(n)) continue;
+    const LevelDocument doc = Campaign::load_level(n);
+    if (json::string_or(doc.to_json()["campaign"], "difficulty", "") == "medium") return n;
+  }
+  return 0;
+}
+
 PartRecord part(const char* id, const char* type = "ramp", const char* scope = "player") {
   return PartRecord(Json{{"id", id}, {"type", type}, {"x", 2}, {"y", 3}, {"scope", scope}});
 }
@@ -46,31 +57,38 @@ TEST(ProgressOps, CompleteRefusals) {
   EXPECT_FALSE(t->complete(19, 10, 3 * base + 1));  // over the limit
   EXPECT_FALSE(t->complete(19, 10, -1));
   EXPECT_TRUE(t->complete(19, 10, 3 * base));
+  // A level whose file is missing has no budget and cannot be cleared.
+  testing::TempDir empty;
+  Campaign::set_content_root(empty.path());
   Store u(Json{{"completed", 30}});
-  EXPECT_FALSE(u->complete(31, 10, 1));  // no such level (no budget) yet
+  EXPECT_FALSE(u->complete(31, 10, 1));
+  Campaign::set_content_root("");
 }
 
 TEST(ProgressOps, FirstClearPaysAndRepeatedClearsOnlyImprove) {
-  Store s(Json{{"completed", 18}, {"coins", 10}});
-  const long long base = Campaign::budget(Campaign::load_level(19));
-  const auto reward = s->reward_for(19, base, base - 2);
+  const int n = first_medium_level();
+  ASSERT_GT(n, 0);
+  ASSERT_NE(n % 10, 0);  // no bolt on this clear
+  Store s(Json{{"completed", n - 1}, {"coins", 10}});
+  const long long base = Campaign::budget(Campaign::load_level(n));
+  const auto reward = s->reward_for(n, base, base - 2);
   ASSERT_TRUE(reward);
   EXPECT_EQ(reward->total, 75 + 8);
-  ASSERT_TRUE(s->complete(19, 500, base - 2));
-  EXPECT_EQ(s.live()["completed"], 19);
+  ASSERT_TRUE(s->complete(n, 500, base - 2));
+  EXPECT_EQ(s.live()["completed"], n);
   EXPECT_EQ(s.live()["coins"], 10 + 83);
   EXPECT_EQ(s.live()["bolts"], 0);
-  EXPECT_EQ(s->best_score(19), 500);
-  EXPECT_EQ(s->best_stars(19), 3);
-  EXPECT_FALSE(s->reward_for(19, base, 0));  // cleared
+  EXPECT_EQ(s->best_score(n), 500);
+  EXPECT_EQ(s->best_stars(n), 3);
+  EXPECT_FALSE(s->reward_for(n, base, 0));  // cleared
   const std::string written = s.file();
   // Lower score and fewer stars: true, and the file is untouched.
-  EXPECT_TRUE(s->complete(19, 400, 2 * base));
+  EXPECT_TRUE(s->complete(n, 400, 2 * base));
   EXPECT_EQ(s.file(), written);
   // Higher score with fewer stars raises the score and keeps the stars.
-  ASSERT_TRUE(s->complete(19, 900, 2 * base));
-  EXPECT_EQ(s->best_score(19), 900);
-  EXPECT_EQ(s->best_stars(19), 3);
+  ASSERT_TRUE(s->complete(n, 900, 2 * base));
+  EXPECT_EQ(s->best_score(n), 900);
+  EXPECT_EQ(s->best_stars(n), 3);
   EXPECT_EQ(s.live()["coins"], 93);  // repeated clears never pay
 }
 
@@ -102,10 +120,12 @@ TEST(ProgressOps, FirstClearGrantsTheFreeParts) {
 }
 
 TEST(ProgressOps, PayoutsOfAMediumLevel) {
-  // Level 19 is "medium": 75 coins; budget 10 spent 7 saves 3 points.
+  // A "medium" level pays 75 coins; budget 10 spent 7 saves 3 points.
+  const int n = first_medium_level();
+  ASSERT_GT(n, 0);
   for (const auto& [tier, total] : {std::pair{0, 87}, std::pair{1, 95}, std::pair{2, 108}, std::pair{3, 126}}) {
-    Store s(Json{{"completed", 18}, {"character_level", tier}});
-    const auto r = s->reward_for(19, 10, 7);
+    Store s(Json{{"completed", n - 1}, {"character_level", tier}});
+    const auto r = s->reward_for(n, 10, 7);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->total, total) << tier;
     EXPECT_EQ(r->bonus, 12);
@@ -144,9 +164,15 @@ TEST(ProgressOps, StarsAtTheBudgetSteps) {
 }
 
 TEST(ProgressOps, Purchases) {
-  const PartDefinition fan = Campaign::shop_definitions().count("fan") ? *Campaign::shop_definitions().at("fan")
+  // Over a content root where no level introduces the fan, the shop sells
+  // it (an introduced kind is free from its level on, never sold).
+  testing::TempDir bare;
+  Campaign::set_content_root(bare.path());
+  const std::string fan_id = "fan";
+  const PartDefinition fan = Campaign::shop_definitions().count(fan_id) ? *Campaign::shop_definitions().at(fan_id)
                                                                         : PartDefinition();
   ASSERT_TRUE(fan.is_object());
+  ASSERT_TRUE(Campaign::purchased_definition(fan));
   const long long price = Campaign::price(fan);
   const long long threshold = Campaign::threshold(fan);
   {
@@ -162,7 +188,7 @@ TEST(ProgressOps, Purchases) {
     Store s(Json{{"completed", threshold}, {"coins", price}});
     ASSERT_TRUE(s->buy_part(fan));
     EXPECT_EQ(s.live()["coins"], 0);
-    EXPECT_TRUE(s->has_part("fan"));
+    EXPECT_TRUE(s->has_part(fan_id));
     EXPECT_FALSE(s->buy_part(fan));  // owned
   }
   {
@@ -175,6 +201,7 @@ TEST(ProgressOps, Purchases) {
       break;
     }
   }
+  Campaign::set_content_root("");
   // Surface options: cork unlocks after 10 levels for 55 coins.
   {
     Store s(Json{{"completed", 9}, {"coins", 55}});
