@@ -193,7 +193,44 @@ void draw_parts_sheet(Canvas& canvas, std::string_view theme) {
     fixed.push_back({p, std::string(kind) + " (fixed)", std::string_view(kind) == "seesaw" ? 1 : 1});
   }
   flow(canvas, locked, fixed, end, 64, end);
-  (void)end;
+
+  // A short run: a powered fan blowing, a timer counting down, a spring's
+  // burst, an electric candle just lit, a dispenser with its sample.
+  std::vector<PartRecord> live{
+      Catalog::entry("sw1", "pressure_switch", {0.9, 1.4}), Catalog::entry("fan", "fan", {2.1, 1.4}),
+      Catalog::entry("sw2", "pressure_switch", {4.0, 1.4}), Catalog::entry("timer", "timer", {5.1, 1.4}),
+      Catalog::entry("candle", Catalog::ELECTRIC_CANDLE, {6.2, 1.4}), Catalog::entry("spring", "spring", {7.5, 1.4}),
+      Catalog::entry("box", "cargo_dispenser", {8.9, 1.4}),
+      // Out of the sheet's sight: every level has them.
+      Catalog::entry("start", "start", {2, 14}), Catalog::entry("finish", "finish", {8, 15})};
+  live[1].data["settings"]["rpm"] = 3;
+  live[3].data["settings"]["delay"] = 3;
+  LevelDocument doc = LevelData::blank();
+  doc.parts = live;
+  doc.data["connections"] = Json::array({Json{{"from", "sw1"}, {"to", "fan"}}, Json{{"from", "sw2"}, {"to", "timer"}},
+                                         Json{{"from", "timer"}, {"to", "candle"}}});
+  const LevelResult valid = LevelData::validate(doc);
+  if (!valid.ok) return;
+  Run run;
+  run.time_limit = 3600;
+  if (!run.begin(valid.level).ok) return;
+  run.circuit.press("sw1");
+  run.circuit.press("sw2");
+  for (int i = 0; i < 40; ++i) run.tick();
+  run.candle_ignitions.set("candle", run.elapsed - 0.05);
+  Board running;
+  running.theme = std::string(theme);
+  running.parts = valid.level.parts;
+  running.run = &run;
+  running.spring_bursts["spring"] = {0.08f, 4};
+  const Transform base = canvas.transform();
+  canvas.set_transform(base * Transform::translation({0, end + 4}) * Transform::scaling(0.98f));
+  for (const PartRecord& p : valid.level.parts) {
+    BoardMounts::draw_mount(canvas, p, running.mount_style());
+    running._part(canvas, p);
+  }
+  canvas.set_transform(base);
+  label(canvas, "in a run: fan blowing, timer counting, candle lit, spring fired", {240, end + 96}, chalk);
 }
 
 }  // namespace cranklet::field
