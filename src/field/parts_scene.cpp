@@ -201,8 +201,10 @@ void draw_parts_sheet(Canvas& canvas, std::string_view theme) {
       Catalog::entry("sw2", "pressure_switch", {4.0, 1.4}), Catalog::entry("timer", "timer", {5.1, 1.4}),
       Catalog::entry("candle", Catalog::ELECTRIC_CANDLE, {6.2, 1.4}), Catalog::entry("spring", "spring", {7.5, 1.4}),
       Catalog::entry("box", "cargo_dispenser", {8.9, 1.4}),
-      // Out of the sheet's sight: every level has them.
-      Catalog::entry("start", "start", {2, 14}), Catalog::entry("finish", "finish", {8, 15})};
+      // Out of the sheet's sight: every level has them, and the crate
+      // catches the toy so that the run keeps running.
+      Catalog::entry("start", "start", {2, 13.6}), Catalog::entry("finish", "finish", {8, 15}),
+      Catalog::entry("catch", "obstacle", {2, 15.2})};
   live[1].data["settings"]["rpm"] = 3;
   live[3].data["settings"]["delay"] = 3;
   LevelDocument doc = LevelData::blank();
