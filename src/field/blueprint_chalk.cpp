@@ -148,7 +148,10 @@ void BlueprintChalk::moving_shape(Canvas& canvas, std::string_view kind, std::st
 }
 
 void BlueprintChalk::mount(Canvas& canvas, std::string_view kind, Vec2 at, float angle, Vec2 size) {
-  canvas.set_transform(gfx::Transform::frame(at, angle));
+  // Composed onto the caller's field frame (the camera's on a board) and
+  // restored after, as the other field-point painters do.
+  canvas.push();
+  canvas.apply(gfx::Transform::frame(at, angle));
   const Vec2 h = size / 2;
   if (kind == "angle") {
     const std::array<Vec2, 6> pts{Vec2{-h.x, -h.y},        Vec2{h.x, -h.y},          Vec2{0.68f * h.x, -0.34f * h.y},
@@ -167,7 +170,7 @@ void BlueprintChalk::mount(Canvas& canvas, std::string_view kind, Vec2 at, float
     _screw(canvas, off, 2.3f);
     _screw(canvas, -off, 2.3f);
   }
-  canvas.reset_transform();
+  canvas.pop();
 }
 
 void BlueprintChalk::start_box(Canvas& canvas, const PartRecord& part, bool front_only) {

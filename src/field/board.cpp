@@ -51,14 +51,7 @@ bool finite(float v) { return std::isfinite(v); }
 const MountStyle& blueprint_style() {
   static const MountStyle style = [] {
     MountStyle s = BoardMounts::GARAGE;
-    s.paint = [](Canvas& canvas, std::string_view kind, Vec2 at, float angle, Vec2 size) {
-      // The hook works in field units and leaves identity; the bracket
-      // painter runs in the board's field frame, so that frame is kept.
-      const Transform frame = canvas.transform();
-      canvas.push();
-      BlueprintChalk::mount(canvas, kind, frame.apply(at), angle + frame.rotation_angle(), size * frame.scale_factor());
-      canvas.pop();
-    };
+    s.paint = BlueprintChalk::mount;
     return s;
   }();
   return style;

@@ -106,12 +106,13 @@ std::vector<Vec2> screws(const RecordingCanvas& canvas) {
 
 TEST(ChalkMount, TallBracketsStackTheirScrews) {
   RecordingCanvas canvas;
+  canvas.translate({7, 9});
   Chalk::mount(canvas, "bar", {0, 0}, 0, {10, 30});
   auto s = screws(canvas);
   ASSERT_EQ(s.size(), 2u);
   EXPECT_NEAR(s[0].x, s[1].x, 0.3f);
   EXPECT_NEAR(std::fabs(s[0].y - s[1].y), 2 * 0.58f * 15, 0.3f);
-  EXPECT_EQ(canvas.transform(), gfx::Transform::identity());
+  EXPECT_EQ(canvas.transform(), gfx::Transform::translation({7, 9}));
 }
 
 TEST(ChalkParts, BeamBevelAndScrewsFollowItsHeight) {
