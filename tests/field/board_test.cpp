@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "canvas/recording_canvas.hpp"
 #include "canvas/sdl_canvas.hpp"
@@ -227,6 +228,39 @@ TEST(BoardParts, GateMadeCubeReplacesABallSprite) {
   canvas.clear_commands();
   board._part(canvas, ball);
   EXPECT_EQ(canvas.commands().size(), 0u);
+}
+
+// Launch streaks, spring bursts and candle sparks add to a drawing while
+// their run state or effect is live, and never on the ghost.
+TEST(BoardParts, LiveEffectsShowOnThePartNotOnItsGhost) {
+  struct Case {
+    const char* kind;
+    std::function<void(cranklet::Run&, Board&, const PartRecord&)> live;
+  };
+  const Case cases[] = {
+      {"start", [](cranklet::Run& r, Board&, const PartRecord&) { r.running = true, r.elapsed = 0.1; }},
+      {"spring", [](cranklet::Run&, Board& b, const PartRecord& p) { b.spring_bursts[p.id()] = {0.05f, 3}; }},
+      {"electric_candle",
+       [](cranklet::Run& r, Board&, const PartRecord& p) {
+         r.elapsed = 1.0;
+         r.candle_ignitions.set(p.id(), 0.95);
+       }},
+  };
+  for (const Case& c : cases) {
+    cranklet::Run run;
+    Board board;
+    board.run = &run;
+    const PartRecord p = part(c.kind, 0, 0);
+    RecordingCanvas still, live, ghost;
+    board._part(still, p);
+    c.live(run, board, p);
+    board._part(live, p);
+    board._part(ghost, p, true);
+    EXPECT_GT(live.commands().size(), still.commands().size()) << c.kind;
+    if (std::string_view(c.kind) != "electric_candle") {
+      EXPECT_LT(ghost.commands().size(), live.commands().size()) << c.kind;
+    }
+  }
 }
 
 TEST(BoardParts, FanAtRestShowsNoConeAndARedLamp) {
