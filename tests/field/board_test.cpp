@@ -263,6 +263,48 @@ TEST(BoardParts, LiveEffectsShowOnThePartNotOnItsGhost) {
   }
 }
 
+// Over carried cargo the hull's near side is drawn again: one textured fan
+// of seven points cut from the boat picture, mirrored for a left tray.
+TEST(BoardParts, BoatRimIsOneTexturedMeshOverItsCargo) {
+  for (const char* direction : {"right", "left"}) {
+    cranklet::Run run;
+    PartRecord boat = part("boat", 4, 8, 0, Json{{"tray_direction", direction}});
+    physics::BodyDef def;
+    def.position = Catalog::body_position(boat);
+    const physics::BodyId body = run.world().create_body(def);
+    run.bodies.set(boat.id(), body);
+    Board board;
+    board.run = &run;
+    RecordingCanvas canvas;
+    board._draw_boat_rim(canvas, boat);
+    EXPECT_EQ(canvas.commands().size(), 0u);  // nothing aboard
+    BoatState state;
+    state.body = body;
+    state.cargo = "ball";
+    run.waterway._boats.set(boat.id(), state);
+    board._draw_boat_rim(canvas, boat);
+    auto meshes = canvas.of_kind(DrawKind::mesh);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].vertices.size(), 7u);
+    EXPECT_EQ(meshes[0].indices.size(), 15u);
+    const gfx::Rect r = Board::region("boat")->rect;
+    const float w = float(meshes[0].picture.width), h = float(meshes[0].picture.height);
+    ASSERT_GT(w, 0);
+    for (const gfx::Vertex& v : meshes[0].vertices) {
+      EXPECT_GE(v.uv.x * w + 0.01f, r.x);
+      EXPECT_LE(v.uv.x * w - 0.01f, r.right());
+      EXPECT_GE(v.uv.y * h + 0.01f, r.y + 0.6f * r.h);
+      EXPECT_LE(v.uv.y * h - 0.01f, r.bottom());
+    }
+    EXPECT_EQ(meshes[0].transform.determinant() < 0, std::string_view(direction) == "left") << direction;
+    // The blueprint draws the hull alone, no sails.
+    board.theme = "blueprint";
+    canvas.clear_commands();
+    board._draw_boat_rim(canvas, boat);
+    EXPECT_EQ(count(canvas, DrawKind::polygon), 1u);
+  }
+}
+
 TEST(BoardParts, FanAtRestShowsNoConeAndARedLamp) {
   for (int rpm : {0, 3}) {
     RecordingCanvas canvas;
