@@ -305,6 +305,40 @@ TEST(BoardParts, BoatRimIsOneTexturedMeshOverItsCargo) {
   }
 }
 
+// On the touch screens a selected rope shows its span under it and no knob;
+// elsewhere the knob is drawn (not for the ghost rope itself).
+TEST(BoardParts, RopeSpanSelectionAndKnob) {
+  PartRecord rope = part("rope", 5, 5);
+  auto knobs = [](const RecordingCanvas& c) {
+    int n = 0;
+    for (const DrawCommand& d : c.of_kind(DrawKind::circle)) n += std::fabs(d.width - 7) < 1e-4f ? 1 : 0;
+    return n;
+  };
+  auto spans = [](const RecordingCanvas& c) {
+    int n = 0;
+    for (const DrawCommand& d : c.of_kind(DrawKind::polyline)) n += std::fabs(d.width - 9) < 1e-4f ? 1 : 0;
+    return n;
+  };
+  Board board;
+  board.selected = rope.id();
+  RecordingCanvas mouse;
+  board._rope(mouse, rope);
+  EXPECT_EQ(knobs(mouse), 1);
+  EXPECT_EQ(spans(mouse), 0);
+  board.player_view = true;
+  board.mouse_handles = false;
+  RecordingCanvas touch;
+  board._rope(touch, rope);
+  EXPECT_EQ(knobs(touch), 0);
+  EXPECT_EQ(spans(touch), 1);
+  Board workshop;
+  workshop.draft = rope;
+  RecordingCanvas ghost;
+  workshop._rope(ghost, rope);
+  EXPECT_EQ(knobs(ghost), 0);
+  EXPECT_TRUE(all_finite(ghost));
+}
+
 TEST(BoardParts, FanAtRestShowsNoConeAndARedLamp) {
   for (int rpm : {0, 3}) {
     RecordingCanvas canvas;
