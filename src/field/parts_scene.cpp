@@ -176,7 +176,7 @@ void draw_parts_sheet(Canvas& canvas, std::string_view theme) {
       {metal_ball, "metal ball"},
       {make("cube"), "cube"},
       {make("star"), "star"},
-      {with_sprite(make("ramp"), png, "x"), "sprite, x caps", 2},
+      {Catalog::resized(with_sprite(make("ramp"), png, "x"), 3), "sprite, x caps, longer", 3},
       {with_sprite(make("short_ramp"), png, "fixed"), "sprite, stretched", 2},
   };
   float end = 0;
