@@ -600,10 +600,11 @@ void Board::_draw_captured_cargo(Canvas& canvas, const PartRecord& part, std::st
 
 void Board::_arch(Canvas& canvas, std::string_view source, std::string_view target, Color tint) {
   _sprite(canvas, "gate", {-32, -33, 64, 61}, tint);
-  BoardPartArt::form(canvas, source, {-8, -22}, 0.26f, TEAL.tinted(tint));
-  BoardPartArt::form(canvas, target, {8, -22}, 0.26f, TEAL.tinted(tint));
-  canvas.draw_line({-3, -22}, {3, -22}, INK.tinted(tint), 1.5f);
-  canvas.draw_line({3, -22}, {1, -24}, INK.tinted(tint), 1.5f);
+  // The glyphs and the arrow keep their own colours: only the arch is tinted.
+  BoardPartArt::form(canvas, source, {-8, -22}, 0.26f, TEAL);
+  BoardPartArt::form(canvas, target, {8, -22}, 0.26f, TEAL);
+  canvas.draw_line({-3, -22}, {3, -22}, INK, 1.5f);
+  canvas.draw_line({3, -22}, {1, -24}, INK, 1.5f);
 }
 
 // ---- sprite rules --------------------------------------------------------------
