@@ -56,14 +56,9 @@ inline constexpr std::array<ArtRegion, 1> GARAGE_DISPENSER_REGIONS{{
 
 // The menu icons in a 3 x 3 grid of 418-pixel cells: journey, union, shop, workshop, feed, calendar, gift, dice, trophy.
 inline constexpr std::string_view GAME_ICONS = "art/game-icons.png";
-inline constexpr std::array<ArtRegion, 9> GAME_ICONS_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> GAME_ICONS_REGIONS{{
     {"journey", {0, 0, 418, 418}},
-    {"union", {418, 0, 418, 418}},
-    {"shop", {836, 0, 418, 418}},
-    {"workshop", {0, 418, 418, 418}},
-    {"feed", {418, 418, 418, 418}},
     {"calendar", {836, 418, 418, 418}},
-    {"gift", {0, 836, 418, 418}},
     {"dice", {418, 836, 418, 418}},
     {"trophy", {836, 836, 418, 418}},
 }};
@@ -88,60 +83,80 @@ inline constexpr std::array<ArtRegion, 1> WORKBENCH_REGIONS{{
 
 // The mentor's neutral portrait; her face fills the avatar square.
 inline constexpr std::string_view MENTOR = "art/mentor.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // The mentor, pose "crying", in the neutral portrait's frame.
 inline constexpr std::string_view MENTOR_CRYING = "art/mentor-crying.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_CRYING_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_CRYING_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // The mentor, pose "explain", in the neutral portrait's frame.
 inline constexpr std::string_view MENTOR_EXPLAIN = "art/mentor-explain.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_EXPLAIN_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_EXPLAIN_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // The mentor, pose "thinking", in the neutral portrait's frame.
 inline constexpr std::string_view MENTOR_THINKING = "art/mentor-thinking.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_THINKING_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_THINKING_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // The mentor, pose "happy", in the neutral portrait's frame.
 inline constexpr std::string_view MENTOR_HAPPY = "art/mentor-happy.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_HAPPY_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_HAPPY_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // The mentor, pose "oops", in the neutral portrait's frame.
 inline constexpr std::string_view MENTOR_OOPS = "art/mentor-oops.png";
-inline constexpr std::array<ArtRegion, 2> MENTOR_OOPS_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MENTOR_OOPS_REGIONS{{
     {"face", {224, 25, 748, 748}},
-    {"hint", {184, 18, 884, 810}},
 }};
 
 // Murka the cat; her face fills each of the three frames.
 inline constexpr std::string_view MURKA = "art/murka.png";
-inline constexpr std::array<ArtRegion, 3> MURKA_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MURKA_REGIONS{{
     {"portrait", {183, 15, 908, 829}},
-    {"card", {275, 14, 672, 672}},
     {"face", {318, 16, 640, 640}},
 }};
 
 // Murka, pose "explain", in the neutral picture's frame.
 inline constexpr std::string_view MURKA_EXPLAIN = "art/murka-explain.png";
-inline constexpr std::array<ArtRegion, 3> MURKA_EXPLAIN_REGIONS{{
+inline constexpr std::array<ArtRegion, 1> MURKA_EXPLAIN_REGIONS{{
     {"portrait", {183, 15, 908, 829}},
-    {"card", {275, 14, 672, 672}},
     {"face", {318, 16, 640, 640}},
+}};
+
+// The stock part pictures at their own pixel sizes, and the rails' planed wood strip at (78, 189).
+inline constexpr std::string_view GARAGE_PARTS = "art/garage-parts.png";
+inline constexpr std::array<ArtRegion, 11> GARAGE_PARTS_REGIONS{{
+    {"plank", {2, 2, 342, 80}},
+    {"seesaw", {2, 88, 346, 84}},
+    {"axe", {2, 228, 336, 175}},
+    {"weight", {2, 407, 217, 259}},
+    {"domino", {223, 407, 127, 240}},
+    {"obstacle", {352, 2, 327, 245}},
+    {"finish", {683, 2, 223, 303}},
+    {"spring", {910, 2, 206, 278}},
+    {"gate", {352, 310, 304, 288}},
+    {"fan", {660, 310, 295, 281}},
+    {"boat", {959, 310, 315, 305}},
+}};
+
+// The finish (68:64), four pixels per unit; its upper 63 %, flag and bowl above the rim, is drawn.
+inline constexpr std::string_view FINISH_HOPPER = "art/finish-hopper.png";
+inline constexpr std::array<ArtRegion, 1> FINISH_HOPPER_REGIONS{{
+    {"hopper", {2, 2, 272, 256}},
+}};
+
+// The material gate's hood (66:19.6), five pixels per unit; also the gate's icon.
+inline constexpr std::string_view MATERIAL_GATE_HOOD = "art/material-gate-hood.png";
+inline constexpr std::array<ArtRegion, 1> MATERIAL_GATE_HOOD_REGIONS{{
+    {"hood", {2, 2, 330, 98}},
 }};
 
 }  // namespace art
