@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/campaign.hpp"
+#include "model/level_data.hpp"
 #include "model/level_dialogue.hpp"
 #include "model/story_data.hpp"
 
@@ -82,12 +83,40 @@ TEST_F(PackagedContent, TheShopOffersOnlyIntroducedKindsThatNeedAnIntroduction) 
   EXPECT_TRUE(shop.count("fan"));
 }
 
+// The second half of the journey is drawn on the blueprint, the first in the
+// garage; the boundary is read from the real files.
+TEST_F(PackagedContent, TheBlueprintBeginsAfterTheGarage) {
+  struct Case {
+    int number;
+    std::string_view theme;
+  };
+  for (const Case& c : {Case{100, "garage"}, Case{101, LevelData::BLUEPRINT}}) {
+    SCOPED_TRACE(c.number);
+    ASSERT_TRUE(Campaign::has_level(c.number));
+    EXPECT_EQ(json::string_or(Campaign::load_reference(c.number).data, "theme", ""), c.theme);
+  }
+}
+
+// Whatever the journey introduces up to its last level, the shop offers, and
+// a player who cleared all but the last level has every part that is free.
+TEST_F(PackagedContent, EveryIntroducedKindIsInTheShopAndFreeBeforeTheLastLevel) {
+  const auto shop = Campaign::shop_definitions();
+  const std::vector<std::string> free = Campaign::free_parts(Campaign::PLAYABLE_COUNT - 1);
+  for (const auto& [kind, level] : Campaign::introductions()) {
+    SCOPED_TRACE(kind);
+    EXPECT_LE(level, Campaign::PLAYABLE_COUNT);
+    EXPECT_TRUE(shop.count(kind));
+    EXPECT_TRUE(holds(free, kind));
+  }
+  for (const auto& [kind, cleared] : Campaign::GARAGE_UNLOCKS) EXPECT_TRUE(holds(free, std::string(kind))) << kind;
+}
+
 // Every journey level speaks in the three languages: a title and an intro,
 // and on the first level of a page a line of the mentor or the cat with a
 // pose.
 TEST_F(PackagedContent, EveryJourneyLevelHasItsLinesInThreeLanguages) {
   int levels = 0;
-  for (int number = 11; number <= Campaign::GARAGE_LAST_LEVEL; ++number) {
+  for (int number = 11; number <= Campaign::PLAYABLE_COUNT; ++number) {
     if (!Campaign::has_level(number)) continue;
     ++levels;
     SCOPED_TRACE(number);
@@ -111,7 +140,27 @@ TEST_F(PackagedContent, EveryJourneyLevelHasItsLinesInThreeLanguages) {
     }
     EXPECT_TRUE(spoken) << "no page line";
   }
-  EXPECT_GE(levels, 20);
+  EXPECT_GE(levels, 100);
+}
+
+// On the blueprint half the first level of every second page tells a story
+// before it starts, in the three languages.
+TEST_F(PackagedContent, EverySecondBlueprintPageOpensWithAStory) {
+  for (int number = Campaign::GARAGE_LAST_LEVEL + 1; number <= Campaign::PLAYABLE_COUNT;
+       number += 2 * Campaign::PAGE_SIZE) {
+    if (!Campaign::has_level(number)) continue;
+    SCOPED_TRACE(number);
+    const LevelDocument level = Campaign::load_reference(number);
+    ASSERT_TRUE(level.data.contains("story"));
+    const ValidationResult story = StoryData::validate(level.data["story"]);
+    ASSERT_TRUE(story.ok) << story.error;
+    const Json* lines = json::find(story.value, "before_start");
+    ASSERT_NE(lines, nullptr);
+    ASSERT_FALSE(lines->empty());
+    for (const Json& line : *lines) {
+      for (const char* language : LANGUAGES) EXPECT_FALSE(json::string_or(line["text"], language, "").empty());
+    }
+  }
 }
 
 TEST(PackagedEntryStory, MeetsThePlayerInThreeLanguages) {
