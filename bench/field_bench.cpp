@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "accelerated.hpp"
+
 #include <cmath>
 #include <memory>
 
@@ -195,31 +197,7 @@ void BM_DenseFieldSoftware(benchmark::State& state) {
 BENCHMARK(BM_DenseFieldSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_DenseFieldAccelerated(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    frames(state, canvas, renderer);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { frames(state, canvas, renderer); });
 }
 BENCHMARK(BM_DenseFieldAccelerated)->Unit(benchmark::kMillisecond);
 
@@ -282,31 +260,7 @@ void BM_ShopPageSoftware(benchmark::State& state) {
 BENCHMARK(BM_ShopPageSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_ShopPageAccelerated(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    kit_frames(state, canvas, renderer);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { kit_frames(state, canvas, renderer); });
 }
 BENCHMARK(BM_ShopPageAccelerated)->Unit(benchmark::kMillisecond);
 
@@ -372,31 +326,7 @@ BENCHMARK_CAPTURE(BM_BoardPartsSoftware, garage, "garage")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_BoardPartsSoftware, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
 
 void BM_BoardPartsAccelerated(benchmark::State& state, std::string_view theme) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    board_frames(state, canvas, renderer, theme);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { board_frames(state, canvas, renderer, theme); });
 }
 BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, garage, "garage")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
