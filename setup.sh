@@ -88,6 +88,11 @@ case "${1:-}" in
     cmake --build build-web -j "$JOBS"
     (cd tests/web && npm ci --no-audit --no-fund)
     node tests/web/run.mjs build-web
+    # The level tool built for Node.js plays every packaged level tick for
+    # tick as the desktop build did (content/proof.tsv).
+    cmake --preset node
+    cmake --build --preset node -j "$JOBS"
+    node build-node/tools/cranklet-level.js verify content
     echo "All tests passed."
     ;;
   *)

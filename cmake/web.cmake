@@ -12,8 +12,17 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # harfbuzz's package names the thread library (stubs in a build without
 # threads).
 find_package(Threads REQUIRED)
-# Packaged data lives under this folder of the page's file system.
-set(CRANKLET_WEB_DATA_ROOT /cranklet)
+if(CRANKLET_HEADLESS_ONLY)
+  # The headless tools as Node.js programs (preset "node"): the machine's own
+  # files and the source tree as the data root, as on the desktop. Node 20
+  # refuses a module this size compiled on the main thread asynchronously
+  # before main; there are no threads (verify runs its levels one by one).
+  add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
+                   -sEXIT_RUNTIME=1)
+else()
+  # Packaged data lives under this folder of the page's file system.
+  set(CRANKLET_WEB_DATA_ROOT /cranklet)
+endif()
 
 # Makes the program a page: cranklet.html + .js + .wasm + .data, the latter
 # holding the game's content, pictures, sounds and the fonts it draws with.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/portable_math.hpp"
+
 namespace cranklet {
 
 geometry::Vec2 RopeGeometry::default_hook(std::string_view kind, double footprint_width, double visual_scale) {
@@ -12,7 +14,7 @@ geometry::Vec2 RopeGeometry::default_hook(std::string_view kind, double footprin
 
 std::array<geometry::Vec2, 3> RopeGeometry::span(geometry::Vec2 start, geometry::Vec2 end, double length) {
   const double dx = end.x - start.x, dy = end.y - start.y;
-  const double d = std::hypot(dx, dy);
+  const double d = portable::hypot(dx, dy);
   geometry::Vec2 middle{(start.x + end.x) * 0.5, (start.y + end.y) * 0.5};
   if (std::isfinite(d) && std::isfinite(length) && d + 0.001 < length) {
     double ux = 1.0, uy = 0.0;
@@ -22,7 +24,7 @@ std::array<geometry::Vec2, 3> RopeGeometry::span(geometry::Vec2 start, geometry:
     }
     const double a = 2.0 * std::abs(uy) / length;
     const double b = 2.0 * std::abs(ux) / std::sqrt(length * length - d * d);
-    const double sag = 1.0 / std::hypot(a, b);
+    const double sag = 1.0 / portable::hypot(a, b);
     if (std::isfinite(sag)) middle.y += sag;
   }
   return {start, middle, end};

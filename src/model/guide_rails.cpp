@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/locale_choice.hpp"
+#include "platform/portable_math.hpp"
 
 namespace cranklet {
 
@@ -28,10 +29,10 @@ BendPath build_bend(double radius, double sweep_degrees, int steps) {
   normal.push_back({1.0, 0.0});
   for (int i = 0; i <= steps; ++i) {
     const double theta = sweep * i / steps;
-    centre.push_back({radius * (1.0 - std::cos(theta)), radius * std::sin(theta)});
-    normal.push_back({std::cos(theta), -std::sin(theta)});
+    centre.push_back({radius * (1.0 - portable::cos(theta)), radius * portable::sin(theta)});
+    normal.push_back({portable::cos(theta), -portable::sin(theta)});
   }
-  centre.push_back(centre.back() + Vec2{std::sin(sweep), std::cos(sweep)} * 18.0);
+  centre.push_back(centre.back() + Vec2{portable::sin(sweep), portable::cos(sweep)} * 18.0);
   normal.push_back(normal.back());
 
   BendPath path;

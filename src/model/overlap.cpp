@@ -12,6 +12,7 @@
 #include "kinds/cargo_dispenser_shapes.hpp"
 #include "kinds/rigging_definition.hpp"
 #include "kinds/waterway_shapes.hpp"
+#include "platform/portable_math.hpp"
 
 namespace cranklet {
 
@@ -150,8 +151,8 @@ bool PartOverlap::intersects(const PartRecord& first, const PartRecord& second) 
 BoxLimits PartOverlap::_box_limits(const PartRecord& first, const PartRecord& second) {
   const Vec2 hf = Catalog::footprint(first) * 0.5, hs = Catalog::footprint(second) * 0.5;
   const double af = Catalog::angle_radians(first), as = Catalog::angle_radians(second);
-  const Vec2 fx{std::cos(af), std::sin(af)}, fy = fx.perpendicular();
-  const Vec2 sx{std::cos(as), std::sin(as)}, sy = sx.perpendicular();
+  const Vec2 fx{portable::cos(af), portable::sin(af)}, fy = fx.perpendicular();
+  const Vec2 sx{portable::cos(as), portable::sin(as)}, sy = sx.perpendicular();
   BoxLimits limits;
   const Vec2 axes[4] = {fx, fy, sx, sy};
   for (int i = 0; i < 4; ++i) {
@@ -187,7 +188,7 @@ Polygon PartOverlap::_world_polygon(const PartRecord& part) {
       const double r = size.x / 2.0;
       for (int i = 0; i < 20; ++i) {
         const double a = 2.0 * std::numbers::pi * i / 20.0;
-        local.push_back({r * std::cos(a), r * std::sin(a)});
+        local.push_back({r * portable::cos(a), r * portable::sin(a)});
       }
     } else {
       local = rectangle(size);

@@ -3,6 +3,7 @@
 // a concave outline and falls back to a unit box when an outline collapses),
 // so every outline is checked here first and refused rather than changed.
 #include "physics/shapes_internal.hpp"
+#include "platform/portable_math.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -78,7 +79,7 @@ std::string convex_outline(const std::vector<Vec2>& input, std::vector<Vec2>& ou
       if (sign != 0 && s != sign) return "polygon is not convex";
       sign = s;
     }
-    turning += std::atan2(cr, dot(e1, e2));
+    turning += portable::atan2(cr, dot(e1, e2));
   }
   if (std::abs(std::abs(turning) - 2.0 * std::numbers::pi) > 1e-3) return "polygon is not simple";
   if (std::abs(signed_area(pts)) < kSlop * kSlop) return "polygon collapses: no area";

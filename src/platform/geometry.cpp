@@ -1,4 +1,5 @@
 #include "platform/geometry.hpp"
+#include "platform/portable_math.hpp"
 
 #include <algorithm>
 #include <numbers>
@@ -178,7 +179,7 @@ bool is_convex(std::span<const Vec2> polygon, double min_turn) {
     if (!(std::abs(t) > limit)) return false;
     if (first_sign == 0) first_sign = sign(t);
     if (sign(t) != first_sign) return false;
-    turned += std::atan2(t, dot(b - a, c - b));
+    turned += portable::atan2(t, dot(b - a, c - b));
   }
   // A convex outline turns once around; a star that winds twice turns 4 pi.
   return std::abs(std::abs(turned) - 2.0 * std::numbers::pi) < 1e-6;

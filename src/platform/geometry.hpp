@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/portable_math.hpp"
+
 namespace cranklet::geometry {
 
 struct Vec2 {
@@ -30,7 +32,7 @@ struct Vec2 {
   // screen (y down), counter-clockwise in y-up maths.
   constexpr double cross(Vec2 o) const { return x * o.y - y * o.x; }
   constexpr double length_squared() const { return x * x + y * y; }
-  double length() const { return std::hypot(x, y); }
+  double length() const { return portable::hypot(x, y); }
   // The unit vector of the same direction; the zero vector stays zero.
   Vec2 normalized() const {
     const double l = length();
@@ -38,7 +40,7 @@ struct Vec2 {
   }
   // Turned by `radians` (positive turns +x toward +y, clockwise on screen).
   Vec2 rotated(double radians) const {
-    const double c = std::cos(radians), s = std::sin(radians);
+    const double c = portable::cos(radians), s = portable::sin(radians);
     return {x * c - y * s, x * s + y * c};
   }
   // The vector turned a quarter toward +y: (x, y) -> (-y, x).
@@ -183,7 +185,7 @@ struct Basis {
 
   // A rotation by `radians` (positive turns +x toward +y) about `origin`.
   static Basis rotation(double radians, Vec2 at = {0.0, 0.0}) {
-    const double c = std::cos(radians), s = std::sin(radians);
+    const double c = portable::cos(radians), s = portable::sin(radians);
     return Basis{{c, s}, {-s, c}, at};
   }
   Vec2 apply(Vec2 p) const {

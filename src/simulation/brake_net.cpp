@@ -1,3 +1,4 @@
+#include "platform/portable_math.hpp"
 #include "simulation/brake_net.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ double BrakeNet::curve_y(double x, double half_span, double sag) {
 }
 
 double BrakeNet::lower_edge_drop(double fraction) {
-  return 10.0 * std::sin(fraction * std::numbers::pi) + 1.0;
+  return 10.0 * portable::sin(fraction * std::numbers::pi) + 1.0;
 }
 
 void BrakeNet::register_net(const PartRecord& part, const physics::Transform& frame, double width) {

@@ -1,3 +1,4 @@
+#include "platform/portable_math.hpp"
 #include "simulation/rigging_rope.hpp"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ Vec2 closest_on_segment(Vec2 p, Vec2 a, Vec2 b) {
 }
 
 double smoothed(double stress, double tension, double delta) {
-  return stress + (tension - stress) * (1.0 - std::exp(-delta / RiggingRope::STRESS_RESPONSE));
+  return stress + (tension - stress) * (1.0 - portable::exp(-delta / RiggingRope::STRESS_RESPONSE));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/portable_math.hpp"
 #include "simulation/run.hpp"
 
 #include <algorithm>
@@ -423,7 +424,7 @@ std::vector<ShapeDesc> Run::_form_shapes(std::string_view kind, double factor) {
   if (kind == "star") {
     for (int i = 0; i < 8; ++i) {
       const double a = i * std::numbers::pi / 4.0;
-      const Vec2 c{std::cos(a) * SPIKE_DISTANCE * factor, std::sin(a) * SPIKE_DISTANCE * factor};
+      const Vec2 c{portable::cos(a) * SPIKE_DISTANCE * factor, portable::sin(a) * SPIKE_DISTANCE * factor};
       shapes.push_back(ShapeDesc::circle(SPIKE_RADIUS * factor, c));
     }
   }
@@ -447,7 +448,7 @@ void Run::_update_spikes(BodyId body, std::string_view kind, double factor) {
   if (kind != "star") return;
   for (int i = 0; i < 8; ++i) {
     const double a = i * std::numbers::pi / 4.0;
-    const Vec2 c{std::cos(a) * SPIKE_DISTANCE * factor, std::sin(a) * SPIKE_DISTANCE * factor};
+    const Vec2 c{portable::cos(a) * SPIKE_DISTANCE * factor, portable::sin(a) * SPIKE_DISTANCE * factor};
     _world->add_shape(body, ShapeDesc::circle(SPIKE_RADIUS * factor, c), "spike");
   }
 }
@@ -572,7 +573,7 @@ void Run::_check_mouth() {
   // loose_bodies, so the walk reads them by position, not by search. Funnel
   // space is the inverse of the funnel's basis, with its turn worked out
   // once for the whole walk.
-  const double c = std::cos(-_funnel_space.angle), s = std::sin(-_funnel_space.angle);
+  const double c = portable::cos(-_funnel_space.angle), s = portable::sin(-_funnel_space.angle);
   const auto to_funnel = [&](Vec2 world) {
     const Vec2 d = world - _funnel_space.origin;
     return Vec2{d.x * c - d.y * s, d.x * s + d.y * c};

@@ -1,12 +1,12 @@
 #include "level/run_command.hpp"
 
-#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 
+#include "platform/float_chars.hpp"
 #include "simulation/run.hpp"
 
 namespace cranklet::level_tool {
@@ -17,12 +17,8 @@ namespace {
 constexpr double MAX_TIME_LIMIT = 3600.0;
 
 std::optional<double> seconds(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || !(value > 0.0) || value > MAX_TIME_LIMIT) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = text::read_double(text);
+  if (!value || !std::isfinite(*value) || !(*value > 0.0) || *value > MAX_TIME_LIMIT) return std::nullopt;
   return value;
 }
 

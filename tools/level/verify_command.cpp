@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "level/campaign_checks.hpp"
+#include "level/proof_table.hpp"
 #include "model/campaign.hpp"
 #include "model/campaign_build.hpp"
 #include "platform/files.hpp"
@@ -27,6 +28,7 @@ namespace cranklet::level_tool {
 namespace {
 
 constexpr unsigned MAX_JOBS = 256;
+constexpr std::size_t MAX_PROOF_BYTES = 1 << 20;  // some 16,000 rows
 
 struct Outcome {
   bool ok = false;
@@ -35,10 +37,13 @@ struct Outcome {
   std::string message;
   long long ticks = 0;
   RunRecord record;
+  std::uint64_t digest = PROOF_SEED;  // chained over every tick's state hash, when traced
+  std::uint64_t final_hash = 0;
 };
 
 // One run to its end, as the game drives it, ending once everything rests.
-Outcome play(const LevelDocument& layout) {
+// A traced run also chains its state hash after every tick.
+Outcome play(const LevelDocument& layout, bool traced = false) {
   Outcome out;
   Run run;
   run.finish_on_rest = true;
@@ -59,12 +64,14 @@ Outcome play(const LevelDocument& layout) {
   while (!resolved && out.ticks < cap) {
     run.tick(physics::TICK);
     ++out.ticks;
+    if (traced) out.digest = proof_chain(out.digest, run.state_hash());
   }
   if (!resolved) {
     out.error = "the run did not end";
     return out;
   }
   out.ok = true;
+  out.final_hash = run.state_hash();
   out.record = run_record(run);
   return out;
 }
@@ -112,6 +119,7 @@ struct Report {
   double milliseconds = 0.0;
   std::array<std::string, 6> checks;
   std::string excused;  // the level's own reason for missing check 4
+  std::optional<ProofRow> proof;  // the reference run, once it ended
 };
 
 // Validation keeps a process-wide memo of the last pack catalogue it
@@ -179,8 +187,9 @@ Report verify_level(int number) {
   };
 
   const LevelDocument level = Campaign::load_reference(number);
-  const Outcome reference = play(level);
+  const Outcome reference = play(level, true);
   report.ticks.push_back(reference.ticks);
+  if (reference.ok) report.proof = ProofRow{reference.success, reference.ticks, reference.digest, reference.final_hash};
   if (!reference.ok || !reference.success) {
     report.checks[0] = "reference solution: " + (reference.ok ? reference.message : reference.error);
     for (std::size_t i = 1; i < 4; ++i) report.checks[i] = "-";
@@ -293,6 +302,46 @@ std::optional<unsigned> count_of(const std::string& text) {
   return value;
 }
 
+// The folder's proof table: nullopt without one; false when it cannot be
+// read, after saying why.
+bool read_proof(const std::string& dir, std::optional<ProofTable>& table) {
+  const std::string path = files::join(dir, PROOF_FILE);
+  if (!files::exists(path)) return true;
+  const files::ReadResult text = files::read(path, MAX_PROOF_BYTES);
+  std::string error;
+  if (!text) {
+    error = text.too_large ? "too large" : text.error;
+  } else {
+    table = parse_proof(text.data, error);
+  }
+  if (!table) std::cerr << path << ": " << error << '\n';
+  return table.has_value();
+}
+
+// Compares every reference run with the proof table, marking the levels
+// that differ; false when the table lists a level the folder lacks.
+bool proof_checks(ProofTable table, std::vector<Report>& reports, std::string& status) {
+  int compared = 0;
+  for (Report& r : reports) {
+    auto row = table.find(r.number);
+    std::string fault;
+    if (row == table.end()) {
+      fault = "not in " + std::string(PROOF_FILE);
+    } else if (r.proof) {
+      fault = proof_difference(row->second, *r.proof);
+      ++compared;
+    }
+    if (row != table.end()) table.erase(row);
+    if (fault.empty()) continue;
+    if (r.ok) r.detail = std::string(PROOF_FILE) + ": " + fault;
+    r.ok = false;
+  }
+  for (const auto& [level, row] : table) std::cerr << PROOF_FILE << ": level " << level << " has no level file\n";
+  status = std::to_string(compared) + " runs compared with " + PROOF_FILE;
+  if (!table.empty()) status += ", " + std::to_string(table.size()) + " rows without a level";
+  return table.empty();
+}
+
 int usage() {
   std::cerr << "usage: cranklet-level " << VERIFY_USAGE << "\n  N: parallel runs, 1 to " << MAX_JOBS << '\n';
   return 2;
@@ -303,11 +352,14 @@ int usage() {
 int verify_command(std::span<const std::string> args, LevelResult (*read)(const std::string& path)) {
   std::optional<std::string> dir;
   bool report = false;
+  bool write_proof = false;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--report") {
       report = true;
+    } else if (a == "--write-proof") {
+      write_proof = true;
     } else if (a == "--jobs") {
       std::optional<unsigned> n;
       if (i + 1 >= args.size() || !(n = count_of(args[++i]))) return usage();
@@ -324,6 +376,8 @@ int verify_command(std::span<const std::string> args, LevelResult (*read)(const 
     return 1;
   }
   const auto started = std::chrono::steady_clock::now();
+  std::optional<ProofTable> proof;
+  if (!write_proof && !read_proof(*dir, proof)) return 1;
   Campaign::set_content_root(*dir);
 
   // Reading is done here, one file after another, so that each file's own
@@ -360,15 +414,40 @@ int verify_command(std::span<const std::string> args, LevelResult (*read)(const 
     for (std::size_t i = next++; i < runnable.size(); i = next++) results[i] = verify_level(runnable[i]);
   };
   std::vector<std::thread> threads;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  jobs = 1;  // built without threads (the tool under Node.js)
+#endif
   const unsigned count = std::min<unsigned>(jobs, static_cast<unsigned>(std::max<std::size_t>(1, runnable.size())));
-  for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
-  for (std::thread& t : threads) t.join();
+  if (count == 1) {
+    worker();
+  } else {
+    for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+  }
   for (Report& r : results) {
     auto it = std::find_if(reports.begin(), reports.end(), [&](const Report& x) { return x.number == r.number; });
     *it = std::move(r);
   }
 
   campaign_checks(reports);
+  std::string proof_status;
+  bool proof_ok = true;
+  if (write_proof) {
+    ProofTable table;
+    for (const Report& r : reports) {
+      if (r.proof) table[r.number] = *r.proof;
+    }
+    const std::string path = files::join(*dir, PROOF_FILE);
+    if (const auto written = files::write_atomic(path, format_proof(table)); !written) {
+      std::cerr << path << ": " << written.error << '\n';
+      return 1;
+    }
+    proof_status = std::to_string(table.size()) + " runs written to " + PROOF_FILE;
+  } else if (proof) {
+    proof_ok = proof_checks(std::move(*proof), reports, proof_status);
+  } else {
+    proof_status = "no " + std::string(PROOF_FILE) + " to compare with";
+  }
   int failed = 0;
   long long ticks = 0;
   for (const Report& r : reports) {
@@ -402,8 +481,8 @@ int verify_command(std::span<const std::string> args, LevelResult (*read)(const 
   char summary[128];
   std::snprintf(summary, sizeof summary, "%zu levels, %d failed, %lld ticks, %.2f s on %u threads", reports.size(),
                 failed, ticks, seconds, count);
-  std::cout << summary << '\n';
-  return failed == 0 ? 0 : 1;
+  std::cout << summary << "; " << proof_status << '\n';
+  return failed == 0 && proof_ok ? 0 : 1;
 }
 
 }  // namespace cranklet::level_tool

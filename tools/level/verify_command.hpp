@@ -8,7 +8,7 @@
 
 namespace cranklet::level_tool {
 
-// args: DIR [--jobs N] [--report]. For every level file of DIR (its
+// args: DIR [--jobs N] [--report] [--write-proof]. For every level file of DIR (its
 // "tutorial" and "journey" folders, as the campaign reads them): the file
 // passes the tool's gate `read` and the campaign's theme rule, then six
 // checks: 1 its reference solution runs to rest and succeeds; 2 the fixed
@@ -22,11 +22,14 @@ namespace cranklet::level_tool {
 // step "knife_edge"; 5 introduced kinds appear and no reference kind comes
 // before it can be had; 6 the level differs from the one before. Lessons
 // skip checks 3 and 4. One line per level, in number order; with --report
-// a table of the campaign instead, also written to DIR/CAMPAIGN.md. Exit
+// a table of the campaign instead, also written to DIR/CAMPAIGN.md. The
+// reference runs are compared with DIR/proof.tsv when it exists (a level
+// that plays otherwise fails, as does a table row without its level); with
+// --write-proof the table is written from this build's runs instead. Exit
 // status: 0 when every level passed, 1 when any failed or none was found,
 // 2 on a usage error.
 int verify_command(std::span<const std::string> args, LevelResult (*read)(const std::string& path));
 
-inline constexpr const char* VERIFY_USAGE = "verify DIR [--jobs N] [--report]";
+inline constexpr const char* VERIFY_USAGE = "verify DIR [--jobs N] [--report] [--write-proof]";
 
 }  // namespace cranklet::level_tool
