@@ -7,7 +7,8 @@
 // accelerated and under 16 ms on the software renderer.
 //
 // Counters: draw_calls is what one frame sends to the renderer, painter_calls
-// how many painter functions the frame made.
+// how many painter functions the frame made. The BoardParts benchmarks draw
+// the same frame through the board's _part, in either theme.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "canvas/recording_canvas.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "field/board.hpp"
 #include "field/board_mounts.hpp"
 #include "field/board_part_art.hpp"
 #include "field/funnel_art.hpp"
@@ -314,5 +316,101 @@ void BM_ShopPageRecording(benchmark::State& state) {
   kit_frames(state, canvas, nullptr);
 }
 BENCHMARK(BM_ShopPageRecording)->Unit(benchmark::kMillisecond);
+
+
+// The board's part half over the same frame: every part through _part (and
+// the tray, rope and boat-rim rows that the frame calls besides), with the
+// run's state, in one theme. This is what the field renderer will call.
+int board_frame(Canvas& canvas, const Scene& scene, const Board& board) {
+  int calls = 0;
+  canvas.begin_frame(board.blueprint() ? Color::rgb(0x1c3552) : Color::rgb(0xe9dcc0));
+  canvas.scale(920.0f / 4608.0f);
+  const MountStyle& style = board.mount_style();
+  for (const PartRecord& part : scene.level.parts) {
+    BoardMounts::draw_mount(canvas, part, style);
+    ++calls;
+  }
+  for (const PartRecord& part : scene.level.parts) {
+    const std::string kind = part.kind();
+    if (kind == "boat") board._draw_tray(canvas, part);
+    if (kind == "rope") {
+      board._rope(canvas, part);
+    } else {
+      board._part(canvas, part);
+    }
+    if (kind == "boat") board._draw_boat_rim(canvas, part);
+    ++calls;
+  }
+  canvas.end_frame();
+  return calls;
+}
+
+void board_frames(benchmark::State& state, Canvas& canvas, SDL_Renderer* renderer, std::string_view theme) {
+  auto scene = dense_scene();
+  if (!scene) {
+    state.SkipWithError("bench/levels/dense-160.json does not load or run");
+    return;
+  }
+  Board board;
+  board.theme = std::string(theme);
+  board.parts = scene->level.parts;
+  board.run = scene->run.get();
+  int calls = board_frame(canvas, *scene, board);
+  for (auto _ : state) {
+    calls = board_frame(canvas, *scene, board);
+    if (renderer) SDL_RenderFlush(renderer);
+    benchmark::ClobberMemory();
+  }
+  state.counters["draw_calls"] = canvas.draw_calls();
+  state.counters["parts"] = calls;
+}
+
+void BM_BoardPartsSoftware(benchmark::State& state, std::string_view theme) {
+  auto canvas = HeadlessCanvas::create(480, 920);
+  if (!canvas) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  board_frames(state, *canvas, canvas->renderer(), theme);
+}
+BENCHMARK_CAPTURE(BM_BoardPartsSoftware, garage, "garage")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardPartsSoftware, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
+
+void BM_BoardPartsAccelerated(benchmark::State& state, std::string_view theme) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no video driver");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  if (!renderer) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SkipWithError("no accelerated renderer here");
+    return;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  state.SetLabel(info.name);
+  {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
+    board_frames(state, canvas, renderer, theme);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, garage, "garage")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
+
+void BM_BoardPartsRecording(benchmark::State& state, std::string_view theme) {
+  RecordingCanvas canvas;
+  board_frames(state, canvas, nullptr, theme);
+}
+BENCHMARK_CAPTURE(BM_BoardPartsRecording, garage, "garage")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardPartsRecording, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
 
 }  // namespace

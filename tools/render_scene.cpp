@@ -1,7 +1,7 @@
 // Renders a named test scene of the drawing layer to a PNG, headless, so a
 // person can look at what the canvas draws.
 //
-//   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr]
+//   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr] [--theme garage|blueprint]
 //   cranklet-render-scene --list
 //
 // --smooth turns on the antialiasing fringe, which the software renderer
@@ -32,7 +32,7 @@ bool draw(cranklet::gfx::Canvas& canvas, const std::string& scene) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr]\n       cranklet-render-scene --list\n");
+  std::fprintf(stderr, "usage: cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr] [--theme garage|blueprint]\n       cranklet-render-scene --list\n");
   return 2;
 }
 
@@ -103,7 +103,11 @@ int main(int argc, char** argv) {
   bool accelerated = false;
   for (int i = 3; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--smooth") {
+    if (arg == "--theme" && i + 1 < argc) {
+      // A sheet drawn in either theme: "parts" with --theme blueprint is "parts-blueprint".
+      std::string_view theme = argv[++i];
+      if (theme != "garage") scene += "-" + std::string(theme);
+    } else if (arg == "--smooth") {
       smooth = true;
     } else if (arg == "--accelerated") {
       accelerated = true;

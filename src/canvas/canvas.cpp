@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <set>
 
@@ -315,9 +316,51 @@ std::vector<int> triangulate(std::span<const Vec2> points) {
 
 // ---- Canvas ----------------------------------------------------------------
 
+namespace {
+
+// Two independent 64-bit hashes and the length: a sprite text (up to
+// megabytes) is kept as 24 bytes, and two texts that differ never share one.
+struct TextDigest {
+  std::uint64_t fnv = 0;
+  std::uint64_t mix = 0;
+  std::uint64_t length = 0;
+
+  static TextDigest of(std::string_view text) {
+    TextDigest d{14695981039346656037ull, 0x9e3779b97f4a7c15ull, text.size()};
+    for (unsigned char c : text) {
+      d.fnv = (d.fnv ^ c) * 1099511628211ull;
+      d.mix = (d.mix + c + 1) * 0xff51afd7ed558ccdull;
+      d.mix ^= d.mix >> 29;
+    }
+    return d;
+  }
+  bool operator<(const TextDigest& o) const {
+    if (fnv != o.fnv) return fnv < o.fnv;
+    if (mix != o.mix) return mix < o.mix;
+    return length < o.length;
+  }
+};
+
+}  // namespace
+
+// Decoded sprites by a digest of their text, least recently used first out.
+// The workshop makes a new text on every sprite edit, so without a bound each
+// edit would keep a texture and a copy of its bytes for good. An evicted
+// sprite simply decodes again when it is asked for.
+struct SpriteCache {
+  struct Entry {
+    TextDigest key;
+    Picture picture;      // empty: the text did not decode (remembered too)
+    std::size_t cost = 0; // texture bytes plus the kept encoded bytes
+  };
+  std::list<Entry> order;  // most recent first
+  std::map<TextDigest, std::list<Entry>::iterator> index;
+  std::size_t bytes = 0;
+};
+
 struct Canvas::Caches {
   std::map<std::string, Picture> by_path;
-  std::map<std::string, Picture> by_key;        // decoded bytes (sprites)
+  SpriteCache by_key;
   std::map<std::string, Picture> generated;
   std::set<std::string> reported;
   // How to get a picture's pixels again, for its greyscale copy.
@@ -449,9 +492,46 @@ Picture Canvas::load_picture(const std::string& path) {
   return pic;
 }
 
+Picture* Canvas::cached_sprite(std::string_view key) {
+  auto& cache = caches_->by_key;
+  auto found = cache.index.find(TextDigest::of(key));
+  if (found == cache.index.end()) return nullptr;
+  cache.order.splice(cache.order.begin(), cache.order, found->second);
+  return &found->second->picture;
+}
+
+void Canvas::remember_sprite(std::string_view key, Picture picture, std::size_t encoded_bytes) {
+  auto& cache = caches_->by_key;
+  const TextDigest digest = TextDigest::of(key);
+  if (cache.index.contains(digest)) return;
+  const std::size_t cost = std::size_t(picture.width) * std::size_t(picture.height) * 4 + encoded_bytes + 64;
+  cache.order.push_front({digest, picture, cost});
+  cache.index[digest] = cache.order.begin();
+  cache.bytes += cost;
+  // The newest entry always stays, even when it alone is over the budget.
+  while (cache.order.size() > 1 && (cache.order.size() > SPRITE_CACHE_COUNT || cache.bytes > SPRITE_CACHE_BYTES)) {
+    SpriteCache::Entry& old = cache.order.back();
+    if (old.picture) {
+      auto grey = caches_->grey.find(old.picture.id);
+      if (grey != caches_->grey.end()) {
+        if (grey->second) free_picture(grey->second);
+        caches_->grey.erase(grey);
+      }
+      caches_->sources.erase(old.picture.id);
+      free_picture(old.picture);
+    }
+    cache.bytes -= old.cost;
+    cache.index.erase(old.key);
+    cache.order.pop_back();
+  }
+}
+
+Canvas::SpriteCacheUse Canvas::sprite_cache_use() const {
+  return {caches_->by_key.order.size(), caches_->by_key.bytes};
+}
+
 Picture Canvas::load_picture_bytes(const std::string& key, std::span<const std::uint8_t> bytes) {
-  auto found = caches_->by_key.find(key);
-  if (found != caches_->by_key.end()) return found->second;
+  if (Picture* found = cached_sprite(key)) return *found;
   Picture pic;
   if (auto img = decode(bytes)) {
     pic = upload(*img);
@@ -461,18 +541,17 @@ Picture Canvas::load_picture_bytes(const std::string& key, std::span<const std::
     std::string shown = key.size() > 24 ? key.substr(0, 24) + "..." : key;
     report("picture does not decode: " + shown);
   }
-  caches_->by_key[key] = pic;
+  remember_sprite(key, pic, pic ? bytes.size() : 0);
   return pic;
 }
 
 Picture Canvas::load_sprite(const std::string& base64_png) {
-  auto found = caches_->by_key.find(base64_png);
-  if (found != caches_->by_key.end()) return found->second;
+  if (Picture* found = cached_sprite(base64_png)) return *found;
   std::optional<std::string> bytes = base64::decode(base64_png);
   if (!bytes) {
     std::string shown = base64_png.size() > 24 ? base64_png.substr(0, 24) + "..." : base64_png;
     report("sprite is not base64: " + shown);
-    caches_->by_key[base64_png] = Picture{};
+    remember_sprite(base64_png, Picture{}, 0);
     return {};
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
@@ -520,10 +599,13 @@ Picture Canvas::greyscale(Picture picture) {
 void Canvas::release(Picture picture) {
   if (!picture) return;
   // Cached pictures stay: callers share them.
-  for (const auto* cache : {&caches_->by_path, &caches_->by_key, &caches_->generated}) {
+  for (const auto* cache : {&caches_->by_path, &caches_->generated}) {
     for (const auto& [key, pic] : *cache) {
       if (pic == picture) return;
     }
+  }
+  for (const auto& entry : caches_->by_key.order) {
+    if (entry.picture == picture) return;
   }
   for (const auto& [id, grey] : caches_->grey) {
     if (grey == picture) return;

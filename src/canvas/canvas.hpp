@@ -414,6 +414,15 @@ class Canvas {
   // Text that is not strict base64, or bytes that are not a PNG, give an
   // empty handle (reported once).
   Picture load_sprite(const std::string& base64_png);
+  // Decoded sprites are kept least recently used first out: past this many,
+  // or past this many bytes (texture plus kept encoded bytes), the oldest go.
+  static constexpr std::size_t SPRITE_CACHE_COUNT = 48;
+  static constexpr std::size_t SPRITE_CACHE_BYTES = std::size_t(96) << 20;
+  struct SpriteCacheUse {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+  };
+  SpriteCacheUse sprite_cache_use() const;
   // Pixels made here (procedural textures). Each call makes a new picture;
   // an invalid image gives an empty handle.
   Picture create_picture(const Image& image);
@@ -489,6 +498,8 @@ class Canvas {
 
  private:
   struct Caches;
+  Picture* cached_sprite(std::string_view key);
+  void remember_sprite(std::string_view key, Picture picture, std::size_t encoded_bytes);
   State state_;
   std::vector<State> stack_;
   std::shared_ptr<Fonts> fonts_;

@@ -144,6 +144,34 @@ inline constexpr std::array<ArtRegion, 3> MURKA_EXPLAIN_REGIONS{{
     {"face", {318, 16, 640, 640}},
 }};
 
+// The stock part pictures at their own pixel sizes, and the rails' planed wood strip at (78, 189).
+inline constexpr std::string_view GARAGE_PARTS = "art/garage-parts.png";
+inline constexpr std::array<ArtRegion, 11> GARAGE_PARTS_REGIONS{{
+    {"plank", {2, 2, 342, 80}},
+    {"seesaw", {2, 88, 346, 84}},
+    {"axe", {2, 228, 336, 175}},
+    {"weight", {2, 407, 217, 259}},
+    {"domino", {223, 407, 127, 240}},
+    {"obstacle", {352, 2, 327, 245}},
+    {"finish", {683, 2, 223, 303}},
+    {"spring", {910, 2, 206, 278}},
+    {"gate", {352, 310, 304, 288}},
+    {"fan", {660, 310, 295, 281}},
+    {"boat", {959, 310, 315, 305}},
+}};
+
+// The finish (68:64), four pixels per unit; its upper 63 %, flag and bowl above the rim, is drawn.
+inline constexpr std::string_view FINISH_HOPPER = "art/finish-hopper.png";
+inline constexpr std::array<ArtRegion, 1> FINISH_HOPPER_REGIONS{{
+    {"hopper", {2, 2, 272, 256}},
+}};
+
+// The material gate's hood (66:19.6), five pixels per unit; also the gate's icon.
+inline constexpr std::string_view MATERIAL_GATE_HOOD = "art/material-gate-hood.png";
+inline constexpr std::array<ArtRegion, 1> MATERIAL_GATE_HOOD_REGIONS{{
+    {"hood", {2, 2, 330, 98}},
+}};
+
 // The peg-board wall for the standard field; the band above row 815 repeats every 86.6 rows.
 inline constexpr std::string_view GARAGE_WALL = "art/garage.png";
 inline constexpr std::array<ArtRegion, 1> GARAGE_WALL_REGIONS{{

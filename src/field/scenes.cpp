@@ -1,4 +1,5 @@
 #include "field/scenes.hpp"
+#include "field/parts_scene.hpp"
 
 #include <array>
 #include <cmath>
@@ -250,7 +251,7 @@ void surfaces(Canvas& canvas, float y) {
 
 }  // namespace
 
-std::vector<std::string> scene_names() { return {"painters", "painters-blueprint"}; }
+std::vector<std::string> scene_names() { return {"painters", "painters-blueprint", "parts", "parts-blueprint"}; }
 
 void draw_painters_sheet(Canvas& canvas) {
   canvas.draw_rect({0, 0, 480, 920}, Color::rgb(0xe9dcc0));
@@ -312,6 +313,9 @@ bool draw_scene(Canvas& canvas, std::string_view name) {
   } else if (name == "painters-blueprint") {
     canvas.begin_frame(gfx::kBlueprintMargin);
     draw_blueprint_sheet(canvas);
+  } else if (name == "parts" || name == "parts-garage" || name == "parts-blueprint") {
+    canvas.begin_frame(gfx::kBlueprintMargin);
+    draw_parts_sheet(canvas, name == "parts-blueprint" ? "blueprint" : "garage");
   } else {
     return false;
   }

@@ -12,6 +12,7 @@
 #include "canvas/fonts.hpp"
 #include "canvas/sdl_canvas.hpp"
 #include "platform/base64.hpp"
+#include "platform/png_encode.hpp"
 
 namespace cranklet::gfx {
 namespace {
@@ -420,6 +421,40 @@ TEST(Pictures, GreyLookOfAnImage) {
   Color g = img.greyscale().pixel(0, 0);
   EXPECT_NEAR(g.r, 0.91f, 0.01f);
   EXPECT_NEAR(g.a, 0.75f, 0.01f);
+}
+
+// The workshop makes a new sprite text on every edit; the cache keeps the
+// recent ones only, and an evicted one decodes again when asked for.
+TEST(Pictures, SpriteCacheStaysWithinItsBound) {
+  auto canvas = HeadlessCanvas::create(16, 16);
+  ASSERT_TRUE(canvas);
+  std::vector<std::string> reports;
+  canvas->set_reporter([&](const std::string& m) { reports.push_back(m); });
+  auto sprite_text = [](int edit) {
+    Image img = Image::filled(64, 64, Color{1, 1, 1, 1});
+    img.set_pixel(edit % 64, edit / 64, Color{1, 0, 0, 1});
+    return base64::encode(png::encode(img.rgba, img.width, img.height, 4));
+  };
+  const std::string first = sprite_text(0);
+  Picture first_picture = canvas->load_sprite(first);
+  ASSERT_TRUE(first_picture);
+  ASSERT_TRUE(canvas->greyscale(first_picture));
+  for (int edit = 1; edit < 300; ++edit) {
+    ASSERT_TRUE(canvas->load_sprite(sprite_text(edit)));
+    const auto use = canvas->sprite_cache_use();
+    ASSERT_LE(use.count, Canvas::SPRITE_CACHE_COUNT);
+    ASSERT_LE(use.bytes, Canvas::SPRITE_CACHE_BYTES);
+  }
+  EXPECT_EQ(canvas->sprite_cache_use().count, Canvas::SPRITE_CACHE_COUNT);
+  // Long evicted, the first text decodes again, to a picture of its own.
+  Picture again = canvas->load_sprite(first);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again.width, 64);
+  EXPECT_EQ(canvas->load_sprite(first), again);
+  // A text that does not decode is remembered (reported once) like any other.
+  EXPECT_FALSE(canvas->load_sprite("not base64 !"));
+  EXPECT_FALSE(canvas->load_sprite("not base64 !"));
+  EXPECT_EQ(reports.size(), 1u);
 }
 
 }  // namespace

@@ -30,8 +30,15 @@ Painted paint(const Picture& picture) {
   // Shelf packing in the order given: a sprite goes on the current row while
   // it fits, else starts a new row.
   int x = 0, y = 0, row_height = 0, width = 0;
+  int fixed_height = 0;
   for (const Sprite& sprite : picture.sprites) {
     const int w = sprite.width + 2 * GUTTER, h = sprite.height + 2 * GUTTER;
+    if (sprite.x >= GUTTER && sprite.y >= GUTTER) {
+      out.regions.push_back({sprite.name, sprite.x, sprite.y, sprite.width, sprite.height});
+      width = std::max(width, sprite.x + sprite.width + GUTTER);
+      fixed_height = std::max(fixed_height, sprite.y + sprite.height + GUTTER);
+      continue;
+    }
     if (x > 0 && x + w > picture.row_width) {
       y += row_height;
       x = 0;
@@ -42,7 +49,7 @@ Painted paint(const Picture& picture) {
     width = std::max(width, x);
     row_height = std::max(row_height, h);
   }
-  const int height = y + row_height;
+  const int height = std::max(y + row_height, fixed_height);
   Surface surface(width, height);
   for (std::size_t i = 0; i < picture.sprites.size(); ++i) {
     const Region& r = out.regions[i];
@@ -59,6 +66,7 @@ std::vector<Picture> pictures() {
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
+          garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer()};
 }
 
@@ -88,10 +96,15 @@ std::string region_table(const std::vector<Picture>& pictures, const std::vector
     out += "\n// " + p.comment + "\n";
     std::snprintf(line, sizeof line, "inline constexpr std::string_view %s = \"%s\";\n", p.symbol.c_str(), p.file.c_str());
     out += line;
-    std::snprintf(line, sizeof line, "inline constexpr std::array<ArtRegion, %zu> %s_REGIONS{{\n", painted[i].regions.size(),
-                  p.symbol.c_str());
+    // A whole picture lists its marks; an atlas its listed sprites.
+    auto is_listed = [&p](std::size_t k) { return p.whole || k >= p.sprites.size() || p.sprites[k].listed; };
+    std::size_t listed = 0;
+    for (std::size_t k = 0; k < painted[i].regions.size(); ++k) listed += is_listed(k) ? 1 : 0;
+    std::snprintf(line, sizeof line, "inline constexpr std::array<ArtRegion, %zu> %s_REGIONS{{\n", listed, p.symbol.c_str());
     out += line;
-    for (const Region& r : painted[i].regions) {
+    for (std::size_t k = 0; k < painted[i].regions.size(); ++k) {
+      if (!is_listed(k)) continue;
+      const Region& r = painted[i].regions[k];
       std::snprintf(line, sizeof line, "    {\"%s\", {%d, %d, %d, %d}},\n", r.name.c_str(), r.x, r.y, r.width, r.height);
       out += line;
     }

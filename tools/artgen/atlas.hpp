@@ -22,6 +22,10 @@ struct Sprite {
   int height = 0;
   double scale = 1;  // pixels per unit of the sprite's drawing
   std::function<void(const Pen&)> paint;
+  // A fixed place (the region's top-left pixel) instead of the shelf's.
+  int x = -1, y = -1;
+  // Left out of the region table (a strip a painter reads by its own rectangle).
+  bool listed = true;
 };
 
 struct Region {
@@ -70,6 +74,9 @@ Picture tutorial_pointer();
 Picture mentor(const std::string& pose = "");
 // The neutral picture and "explain".
 Picture murka(const std::string& pose = "");
+Picture garage_parts();
+Picture finish_hopper();
+Picture material_gate_hood();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
