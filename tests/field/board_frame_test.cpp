@@ -8,7 +8,10 @@
 #include "field/field_target.hpp"
 #include "field/painter_fixture.hpp"
 #include "model/catalog.hpp"
+#include "simulation/funnel.hpp"
 #include "simulation/run.hpp"
+
+#include <numbers>
 
 namespace cranklet::field {
 namespace {
@@ -222,6 +225,81 @@ TEST(BoardFrame, ThePlatesComeLastAndTheWallFirst) {
   ASSERT_GT(last_plate, 0u);
   for (std::size_t i = last_plate; i < all.size(); ++i) EXPECT_NE(all[i].kind, gfx::DrawKind::picture_region);
   EXPECT_TRUE(testing::all_finite(canvas));
+}
+
+// A board with a run of a small level, for the run overlays.
+struct Running {
+  FieldTarget target;
+  Board board;
+  std::unique_ptr<cranklet::Run> run;
+  explicit Running(PartRecord finish) {
+    board.set_level(level_of({named(part("start", 2, 2), "s"), named(std::move(finish), "f")}));
+    board.show_funnel_badges(false);
+    run = std::make_unique<cranklet::Run>(&target.world());
+    EXPECT_TRUE(run->begin(board.level()).ok);
+    board.set_run(run.get());
+  }
+  ~Running() { board.set_run(nullptr); }
+};
+
+TEST(BoardFrame, ACaptureEndsAtTheLipShrunkAndTurnedWithTheFunnel) {
+  Running r(part("finish", 8, 14, 30));
+  CaptureRecord capture;
+  capture.at = {6, -30};
+  capture.angle = 0.7;
+  capture.age = 0.28;
+  capture.shape = "ball";
+  r.run->captures.set("@cargo", capture);
+  // A captured part without a record of its own is left out.
+  CaptureRecord lost;
+  r.run->captures.set("nobody", lost);
+  gfx::RecordingCanvas canvas;
+  r.board.draw(canvas);
+  const physics::Transform basis = Funnel::basis(*r.board.level().part("f"));
+  const Vec2 lip = to_gfx(basis.apply({0, Funnel::mouth(*r.board.level().part("f")).y + 11}));
+  bool found = false;
+  for (const auto& c : canvas.commands()) {
+    if (!near(c.transform.apply({0, 0}), lip, 1e-2f)) continue;
+    found = true;
+    EXPECT_NEAR(c.transform.rotation_angle(), float(30 * std::numbers::pi / 180), 1e-4);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(BoardFrame, FeedbackMarkFacesTheMiddleAndStaysInside) {
+  for (double x : {2.0, 8.0}) {
+    Running r(part("finish", x, 0.2));
+    r.run->funnel_feedback = "rejected";
+    gfx::RecordingCanvas canvas;
+    r.board.draw(canvas);
+    std::optional<Vec2> mark;
+    for (const auto& c : canvas.of_kind(gfx::DrawKind::circle))
+      if (std::fabs(c.width - 9.5f) < 1e-4f) mark = c.transform.apply(c.points[0]);
+    ASSERT_TRUE(mark) << x;
+    EXPECT_EQ(mark->x > x * 48, x * 48 <= 240) << x;
+    EXPECT_FLOAT_EQ(mark->y, 11);
+  }
+}
+
+TEST(BoardFrame, ChipsFadeAndTheCrackShowsFirst) {
+  Running r(part("finish", 8, 14));
+  FractureEffect effect;
+  effect.at = {240, 300};
+  effect.normal = {0, -1};
+  effect.material = "glass";
+  for (double age : {0.05, 0.3, 0.46}) {
+    effect.age = age;
+    r.run->fractures.effects = {effect};
+    gfx::RecordingCanvas canvas;
+    r.board._draw_fracture(canvas, effect);
+    auto chips = canvas.of_kind(gfx::DrawKind::polygon);
+    ASSERT_EQ(chips.size(), 9u);
+    EXPECT_NEAR(chips[0].colors[0].a, 1 - gfx::smoothstep(0.12f, 0.46f, float(age)), 1e-4) << age;
+    std::size_t cracks = 0;
+    for (const auto& p : canvas.of_kind(gfx::DrawKind::polyline))
+      if (p.points.size() == 6) ++cracks;
+    EXPECT_EQ(cracks, age < 0.12 ? 2u : 0u) << age;
+  }
 }
 
 }  // namespace
