@@ -329,10 +329,7 @@ int board_frame(Canvas& canvas, const Scene& scene, const Board& board) {
   canvas.begin_frame(board.blueprint() ? Color::rgb(0x1c3552) : Color::rgb(0xe9dcc0));
   canvas.scale(920.0f / 4608.0f);
   const MountStyle& style = board.mount_style();
-  for (const PartRecord& part : scene.level.parts) {
-    BoardMounts::draw_mount(canvas, part, style);
-    ++calls;
-  }
+  for (const PartRecord& part : scene.level.parts) BoardMounts::draw_mount(canvas, part, style);
   for (const PartRecord& part : scene.level.parts) {
     const std::string kind = part.kind();
     if (kind == "boat") board._draw_tray(canvas, part);

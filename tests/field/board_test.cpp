@@ -516,6 +516,29 @@ TEST(BoardPixels, LongRampCapsMatchTheShortOnesColumnForColumn) {
   }
 }
 
+TEST(BoardPixels, HalfTransparentTintFadesTheHoodToo) {
+  auto canvas = gfx::HeadlessCanvas::create(160, 120);
+  ASSERT_TRUE(canvas);
+  canvas->begin_frame(Color{1, 1, 1, 1});
+  canvas->push();
+  canvas->translate({40, 60});
+  MaterialGateArt::draw(*canvas, "wood", gfx::colors::white);
+  canvas->pop();
+  canvas->translate({120, 60});
+  MaterialGateArt::draw(*canvas, "wood", Color{1, 1, 1, 0.5f});
+  canvas->end_frame();
+  // Points on the hood above the upper bar (one layer there): half way
+  // between the full colour and the white behind.
+  for (Vec2 at : {Vec2{-20, -36}, Vec2{-27, -34}, Vec2{14, -37}}) {
+    const Color full = canvas->pixel(int(40 + at.x), int(60 + at.y));
+    const Color faded = canvas->pixel(int(120 + at.x), int(60 + at.y));
+    ASSERT_LT(full.r + full.g + full.b, 2.7f) << at.x << "," << at.y;
+    for (float Color::*ch : {&Color::r, &Color::g, &Color::b}) {
+      EXPECT_NEAR(faded.*ch, (full.*ch + 1) / 2, 0.04f) << at.x << "," << at.y;
+    }
+  }
+}
+
 TEST(BoardPixels, ChalkPartsHideTheSheet) {
   auto canvas = gfx::HeadlessCanvas::create(120, 120);
   ASSERT_TRUE(canvas);
