@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "accelerated.hpp"
+
 #include <cstdio>
 
 #include "canvas/recording_canvas.hpp"
@@ -53,33 +55,7 @@ void BM_BusyFrameSoftwareHighDpi(benchmark::State& state) {
 BENCHMARK(BM_BusyFrameSoftwareHighDpi)->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrameAccelerated(benchmark::State& state) {
-  // A hidden window of whatever video driver SDL finds (SDL_VIDEODRIVER picks
-  // one); without a display or a GPU driver the case is skipped.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    frames(state, canvas, renderer);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { frames(state, canvas, renderer); });
 }
 BENCHMARK(BM_BusyFrameAccelerated)->Unit(benchmark::kMillisecond);
 

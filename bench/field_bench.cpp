@@ -7,10 +7,11 @@
 // accelerated and under 16 ms on the software renderer.
 //
 // Counters: draw_calls is what one frame sends to the renderer, painter_calls
-// how many painter functions the frame made. The BoardParts benchmarks draw
-// the same frame through the board's _part, in either theme.
+// how many painter functions the frame made.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "accelerated.hpp"
 
 #include <cmath>
 #include <memory>
@@ -199,31 +200,7 @@ void BM_DenseFieldSoftware(benchmark::State& state) {
 BENCHMARK(BM_DenseFieldSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_DenseFieldAccelerated(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    frames(state, canvas, renderer);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { frames(state, canvas, renderer); });
 }
 BENCHMARK(BM_DenseFieldAccelerated)->Unit(benchmark::kMillisecond);
 
@@ -286,31 +263,7 @@ void BM_ShopPageSoftware(benchmark::State& state) {
 BENCHMARK(BM_ShopPageSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_ShopPageAccelerated(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    kit_frames(state, canvas, renderer);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { kit_frames(state, canvas, renderer); });
 }
 BENCHMARK(BM_ShopPageAccelerated)->Unit(benchmark::kMillisecond);
 
@@ -319,7 +272,6 @@ void BM_ShopPageRecording(benchmark::State& state) {
   kit_frames(state, canvas, nullptr);
 }
 BENCHMARK(BM_ShopPageRecording)->Unit(benchmark::kMillisecond);
-
 
 // The board's part half over the same frame: every part through _part (and
 // the tray, rope and boat-rim rows that the frame calls besides), with the
@@ -377,31 +329,7 @@ BENCHMARK_CAPTURE(BM_BoardPartsSoftware, garage, "garage")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_BoardPartsSoftware, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
 
 void BM_BoardPartsAccelerated(benchmark::State& state, std::string_view theme) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    board_frames(state, canvas, renderer, theme);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  cranklet::bench::with_accelerated_canvas(state, [&](cranklet::gfx::Canvas& canvas, SDL_Renderer* renderer) { board_frames(state, canvas, renderer, theme); });
 }
 BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, garage, "garage")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BoardPartsAccelerated, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
@@ -412,144 +340,5 @@ void BM_BoardPartsRecording(benchmark::State& state, std::string_view theme) {
 }
 BENCHMARK_CAPTURE(BM_BoardPartsRecording, garage, "garage")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BoardPartsRecording, blueprint, "blueprint")->Unit(benchmark::kMillisecond);
-
-
-// Whole field frames through the board, as a field screen draws them while
-// the run runs: the board renders into its field target under the camera
-// (window at the top, the middle or the bottom of the 96-cell field), then
-// the target is drawn to the screen. Goal: under 4 ms accelerated and under
-// 16 ms on the software renderer.
-struct FieldFrame {
-  FieldTarget target;
-  FieldCamera camera;
-  Board board;
-};
-
-std::unique_ptr<FieldFrame> field_frame(const Scene& scene, std::string_view theme, float where) {
-  auto f = std::make_unique<FieldFrame>();
-  f->camera.bind_view(f->target);
-  LevelDocument level = scene.level;
-  level.data["theme"] = std::string(theme);
-  f->board.player_view = true;
-  f->board.mouse_handles = false;
-  f->board.set_level(level);
-  f->camera.set_extent(f->board.extent());
-  f->board.bind_theme(f->target, nullptr, f->camera);
-  f->board.set_run(scene.run.get());
-  f->camera.set_offset(f->camera.max_offset() * where);
-  return f;
-}
-
-void field_frames(benchmark::State& state, Canvas& canvas, SDL_Renderer* renderer, std::string_view theme, float where) {
-  auto scene = dense_scene();
-  if (!scene) {
-    state.SkipWithError("bench/levels/dense-160.json does not load or run");
-    return;
-  }
-  canvas.set_reporter([](const std::string&) {});
-  auto f = field_frame(*scene, theme, where);
-  int calls = 0;
-  auto one = [&] {
-    canvas.begin_frame(Color::rgb(0x2b1d16));
-    f->target.request_redraw();
-    f->board.render(canvas);
-    calls = canvas.draw_calls();
-    canvas.draw_picture(f->target.picture(), {0, 0, 480, 768});
-    canvas.end_frame();
-    if (renderer) SDL_RenderFlush(renderer);
-  };
-  one();  // warm the caches (pictures, text, the target)
-  for (auto _ : state) {
-    one();
-    benchmark::ClobberMemory();
-  }
-  state.counters["draw_calls"] = calls;
-  state.counters["visible_parts"] = double(f->board.visible_parts().size());
-  f->board.set_run(nullptr);
-}
-
-void BM_FieldFrameSoftware(benchmark::State& state, std::string_view theme, float where) {
-  auto canvas = HeadlessCanvas::create(480, 920);
-  if (!canvas) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  field_frames(state, *canvas, canvas->renderer(), theme, where);
-}
-
-void BM_FieldFrameAccelerated(benchmark::State& state, std::string_view theme, float where) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
-    return;
-  }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    state.SkipWithError("no accelerated renderer here");
-    return;
-  }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
-    field_frames(state, canvas, renderer, theme, where);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void BM_FieldFrameRecording(benchmark::State& state, std::string_view theme, float where) {
-  RecordingCanvas canvas;
-  field_frames(state, canvas, nullptr, theme, where);
-}
-
-#define FIELD_FRAMES(fn)                                                                              \
-  BENCHMARK_CAPTURE(fn, garage_top, "garage", 0.0f)->Unit(benchmark::kMillisecond);                   \
-  BENCHMARK_CAPTURE(fn, garage_middle, "garage", 0.5f)->Unit(benchmark::kMillisecond);                \
-  BENCHMARK_CAPTURE(fn, garage_bottom, "garage", 1.0f)->Unit(benchmark::kMillisecond);                \
-  BENCHMARK_CAPTURE(fn, blueprint_top, "blueprint", 0.0f)->Unit(benchmark::kMillisecond);             \
-  BENCHMARK_CAPTURE(fn, blueprint_middle, "blueprint", 0.5f)->Unit(benchmark::kMillisecond);          \
-  BENCHMARK_CAPTURE(fn, blueprint_bottom, "blueprint", 1.0f)->Unit(benchmark::kMillisecond)
-FIELD_FRAMES(BM_FieldFrameSoftware);
-FIELD_FRAMES(BM_FieldFrameAccelerated);
-FIELD_FRAMES(BM_FieldFrameRecording);
-
-// The badge layout of the dense level (what a level assignment costs once)
-// and one funnel hit test (what every placing tap costs).
-void BM_BadgeLayout(benchmark::State& state) {
-  auto scene = dense_scene();
-  if (!scene) {
-    state.SkipWithError("bench/levels/dense-160.json does not load or run");
-    return;
-  }
-  for (auto _ : state) {
-    auto badges = FunnelBadges::layout(scene->level.parts, "en", "wood", {480, 96 * 48});
-    benchmark::DoNotOptimize(badges);
-  }
-}
-BENCHMARK(BM_BadgeLayout)->Unit(benchmark::kMicrosecond);
-
-void BM_FunnelAt(benchmark::State& state) {
-  auto scene = dense_scene();
-  if (!scene) {
-    state.SkipWithError("bench/levels/dense-160.json does not load or run");
-    return;
-  }
-  Board board;
-  board.set_level(scene->level);
-  float y = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(board.funnel_at({240, y}));
-    y = y > 4600 ? 0 : y + 37;
-  }
-}
-BENCHMARK(BM_FunnelAt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

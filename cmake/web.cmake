@@ -19,7 +19,7 @@ set(CRANKLET_WEB_DATA_ROOT /cranklet)
 # holding the game's content, pictures, sounds and the fonts it draws with.
 function(cranklet_web_executable target)
   set(data)
-  set(packaged ${CMAKE_SOURCE_DIR}/web/shell.html)
+  set(packaged ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/audio.js)
   foreach(dir content art audio/sfx)
     # A folder is packaged once it holds a file (the packager refuses empty
     # ones); a changed file relinks the page.
@@ -39,6 +39,7 @@ function(cranklet_web_executable target)
     -sMINIFY_HTML=0  # Debian's packaging of the HTML minifier is broken
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -lidbfs.js
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js"
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     ${data})
 endfunction()

@@ -1,8 +1,35 @@
 #!/usr/bin/env bash
 # Checks beyond the unit tests, run after them with the build folder as $1:
-# every packaged campaign level is proven solvable by the run that plays it.
+# every packaged campaign level is proven solvable by the run that plays it,
+# and the level checks are shown to catch the faults they exist for.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-"$build/tools/cranklet-level" verify "$root/content"
+tool="$build/tools/cranklet-level"
+"$tool" verify "$root/content"
+
+# A folder of broken journey levels: one fault each, and two that pass (a
+# plain level, and a knife-edge level that gives its reason).
+faults="$root/tests/tools/verify_faults"
+if out="$("$tool" verify "$faults")"; then
+  echo "verify passed a folder of broken levels" >&2
+  exit 1
+fi
+expected=(
+  "011 FAILED .*check 2: succeeds without idle"
+  "012 ok "
+  "013 FAILED .*check 6: same solution kinds and fixed field as the level before"
+  "014 FAILED .*check 5: introduces fan without using it"
+  "015 FAILED .*check 3: s1 is off the placement grid"
+  "016 FAILED .*check 4: s1 holds 2 of 4 shifts"
+  "019 ok "
+)
+for line in "${expected[@]}"; do
+  if ! grep -q -- "^$line" <<<"$out"; then
+    echo "verify of $faults: no line matching \"$line\"" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+done
+echo "verify catches every fault of $faults"

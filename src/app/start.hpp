@@ -1,20 +1,20 @@
 #pragma once
-// The two top-level screens the program can start. Each takes the open app,
-// installs its own frame, drawers and listeners, and answers false with a
-// message when it cannot start.
+// The two top-level screens the program can start. Each takes the screen
+// host, builds its first screen on it, and answers false with a message
+// when it cannot start.
 #include <string>
 
-#include "platform/sdl/app.hpp"
+#include "canvas/canvas.hpp"
+#include "host/screen_host.hpp"
 
 namespace cranklet {
 
-bool start_game(App& app, std::string& error);
-bool start_workshop(App& app, std::string& error);
+bool start_game(ScreenHost& host, std::string& error);
+bool start_workshop(ScreenHost& host, std::string& error);
 
-// The empty frames shown until the screens exist; the start-up test reads
-// them back.
-inline constexpr SDL_Color GAME_BACKGROUND{0x2b, 0x3a, 0x2f, 0xff};
-inline constexpr SDL_Color WORKSHOP_BACKGROUND{0x1f, 0x2a, 0x44, 0xff};
+// The colours and titles of the two first screens.
+inline constexpr gfx::Color GAME_BACKGROUND = gfx::Color::rgb(0x2b3a2f);
+inline constexpr gfx::Color WORKSHOP_BACKGROUND = gfx::Color::rgb(0x1f2a44);
 inline constexpr const char* GAME_TITLE = "cranklet";
 inline constexpr const char* WORKSHOP_TITLE = "cranklet — мастерская";
 

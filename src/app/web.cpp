@@ -15,6 +15,7 @@
 #include "platform/sdl/system.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
+#include "ui/control.hpp"
 #endif
 
 namespace cranklet {
@@ -23,7 +24,7 @@ namespace cranklet {
 
 void prepare_page() {}
 void prepare_user_storage(std::function<void()> then) { then(); }
-void on_screen_started(App&) {}
+void on_screen_started(ScreenHost&) {}
 
 #else
 
@@ -125,9 +126,8 @@ void selftest_bridge() {
 
 // ?selftest=http: three requests to the serving page's own origin, reported
 // together once all have answered.
-void selftest_http(App& app) {
-  static std::unique_ptr<http::Client> client = http::make_client();
-  app.loop().on_frame([](double) { client->poll(); });
+void selftest_http(ScreenHost& host) {
+  http::Client* client = &host.http();
   auto href = page::bridge().location();
   const auto scheme = href.find("://");
   const auto path = scheme == std::string::npos ? std::string::npos : href.find('/', scheme + 3);
@@ -165,7 +165,8 @@ void prepare_user_storage(std::function<void()> then) {
   });
 }
 
-void on_screen_started(App& app) {
+void on_screen_started(ScreenHost& host) {
+  App& app = host.app();
   page::bridge().on_back([] {
     for (auto type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -177,21 +178,41 @@ void on_screen_started(App& app) {
     }
   });
 
-  // The frame callback runs before the frame is drawn: the one after the
-  // first has the started screen's frame on the page.
-  auto seen = std::make_shared<int>(0);
-  auto id = std::make_shared<FrameLoop::Id>(0);
-  *id = app.loop().on_frame([&app, seen, id](double) {
-    if (++*seen < 2) return;
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(app.renderer(), &pw, &ph);
-    SDL_GetWindowSize(app.window(), &ww, &wh);
-    cranklet_js_first_frame(pw, ph, ww, wh);
-    app.loop().remove(*id);
+  // The screen started at the end of a frame, before its drawing: the next
+  // frame the host draws is the started screen's.
+  auto marked = std::make_shared<Connection>();
+  *marked = host.drawn.connect([&host, marked] {
+    marked->disconnect();
+    const auto pixels = host.view().pixels;
+    const auto points = host.window_points();
+    cranklet_js_first_frame(int(pixels.x), int(pixels.y), int(points.x), int(points.y));
   });
 
   const auto selftest = page::bridge().query_value("selftest");
   if (selftest.empty()) return;
+  // What the screen shows, for the page's checks: one line per visible
+  // named control with its rectangle in CSS pixels, written when it changes.
+  auto shown = std::make_shared<std::string>();
+  host.drawn.connect([&host, shown] {
+    std::string lines;
+    struct Walk {
+      static void run(const ui::Control& c, ScreenHost& h, std::string& out) {
+        if (!c.visible() || c.is_queued_for_free()) return;
+        if (const auto name = c.accessible_name(); !name.empty()) {
+          const auto r = c.global_rect();
+          const auto a = h.to_window(r.position());
+          const auto b = h.to_window(r.position() + r.size());
+          out += name + "|" + text::format_number(a.x) + "," + text::format_number(a.y) + "," +
+                 text::format_number(b.x - a.x) + "," + text::format_number(b.y - a.y) + "\n";
+        }
+        for (std::size_t i = 0; i < c.child_count(); ++i) run(*c.child(i), h, out);
+      }
+    };
+    Walk::run(host.tree().root(), host, lines);
+    if (lines == *shown) return;
+    *shown = lines;
+    report("cranklet-selftest-controls", lines);
+  });
   app.add_event_listener([](const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) report("cranklet-selftest-tap", text::fill("finger %s %s", {text::format_number(e.tfinger.x), text::format_number(e.tfinger.y)}));
     if (e.type == SDL_MOUSEBUTTONDOWN) report("cranklet-selftest-click", text::fill("mouse %s %s", {text::format_int(e.button.x), text::format_int(e.button.y)}));
@@ -200,7 +221,7 @@ void on_screen_started(App& app) {
   });
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
-  if (selftest == "http") selftest_http(app);
+  if (selftest == "http") selftest_http(host);
 }
 
 #endif

@@ -4,7 +4,7 @@
 // stays one.
 #include <functional>
 
-#include "platform/sdl/app.hpp"
+#include "host/screen_host.hpp"
 
 namespace cranklet {
 
@@ -20,6 +20,6 @@ void prepare_user_storage(std::function<void()> then);
 // the back key (SDLK_AC_BACK, as a phone's back button arrives), the page is
 // told when the first frame is drawn (the attribute data-cranklet-frame on
 // <html> and a console line), and the page's own checks (?selftest=...) run.
-void on_screen_started(App& app);
+void on_screen_started(ScreenHost& host);
 
 }  // namespace cranklet

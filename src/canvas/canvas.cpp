@@ -10,6 +10,8 @@
 #include <set>
 
 #include "canvas/fonts.hpp"
+#include "platform/data_root.hpp"
+#include "platform/files.hpp"
 #include "platform/base64.hpp"
 #include "platform/log.hpp"
 
@@ -162,6 +164,12 @@ Vec2 DesignView::to_design(Vec2 window_point, Vec2 window_points) const {
   float px = window_points.x > 0 ? pixels.x / window_points.x : 1;
   float py = window_points.y > 0 ? pixels.y / window_points.y : 1;
   return {window_point.x * px / scale, window_point.y * py / scale};
+}
+
+Vec2 DesignView::to_window(Vec2 design_point, Vec2 window_points) const {
+  float px = window_points.x > 0 ? pixels.x / window_points.x : 1;
+  float py = window_points.y > 0 ? pixels.y / window_points.y : 1;
+  return {design_point.x * scale / px, design_point.y * scale / py};
 }
 
 int circle_segments(float radius_pixels) {
@@ -479,17 +487,24 @@ std::optional<Image> Canvas::decode_file(const std::string& path) {
   return image_from_surface(IMG_Load(path.c_str()));
 }
 
-Picture Canvas::load_picture(const std::string& path) {
-  auto found = caches_->by_path.find(path);
+Picture Canvas::load_picture(const std::string& name) {
+  auto found = caches_->by_path.find(name);
   if (found != caches_->by_path.end()) return found->second;
+  const std::string path = data::path(name);
   Picture pic;
   if (auto img = decode_file(path)) {
     pic = upload(*img);
     if (pic) caches_->sources[pic.id].path = path;
   }
   if (!pic) report("picture not loaded: " + path);
-  caches_->by_path[path] = pic;  // a failure is remembered too, so it is tried and reported once
+  caches_->by_path[name] = pic;  // a failure is remembered too, so it is tried and reported once
   return pic;
+}
+
+Picture Canvas::load_optional_picture(const std::string& name) {
+  if (auto found = caches_->by_path.find(name); found != caches_->by_path.end()) return found->second;
+  if (!files::exists(data::path(name))) return {};
+  return load_picture(name);
 }
 
 Picture* Canvas::cached_sprite(std::string_view key) {

@@ -236,8 +236,18 @@ struct StyleBox {
   Color shadow = colors::transparent;
   float shadow_size = 0;
   Vec2 shadow_offset;
+  // Room kept free inside the box for what it holds: left, top, right,
+  // bottom. Drawing ignores it; a panel places its child within it.
+  std::array<float, 4> content_margin{0, 0, 0, 0};
 
   void set_border(float width) { border_width = {width, width, width, width}; }
+  void set_content_margin(float m) { content_margin = {m, m, m, m}; }
+  // The rectangle inside the content margins (never negative in size).
+  Rect content_rect(const Rect& r) const {
+    const float w = r.w - content_margin[0] - content_margin[2];
+    const float h = r.h - content_margin[1] - content_margin[3];
+    return {r.x + content_margin[0], r.y + content_margin[1], w > 0 ? w : 0, h > 0 ? h : 0};
+  }
   void set_radius(float radius) { corner_radius = {radius, radius, radius, radius}; }
 };
 
@@ -254,6 +264,8 @@ struct DesignView {
   static DesignView fit(Vec2 design, Vec2 drawable);
   // A window point (pointer position, in the window's points) to design units.
   Vec2 to_design(Vec2 window_point, Vec2 window_points) const;
+  // The other way: a design point to the window's points.
+  Vec2 to_window(Vec2 design_point, Vec2 window_points) const;
   Transform to_pixels() const { return Transform::scaling(scale); }
 };
 
@@ -403,9 +415,14 @@ class Canvas {
   Fonts& fonts() const { return *fonts_; }
 
   // ---- picture loading and caches ---------------------------------------
-  // A PNG or WebP file, cached by path. A missing or undecodable file gives
-  // an empty handle and is reported once.
+  // A PNG or WebP file, cached by path; a relative path is below the
+  // packaged data (platform/data_root.hpp). A missing or undecodable file
+  // gives an empty handle and is reported once.
   Picture load_picture(const std::string& path);
+  // A picture the game can do without (a pet's sprite, the community
+  // picture): when the file is absent, an empty handle and no report. One
+  // that exists but does not decode is still reported.
+  Picture load_optional_picture(const std::string& path);
   // An encoded picture (PNG) in memory, cached by the key: for a custom
   // sprite its base64 text, so each distinct text decodes once. Bytes that do
   // not decode give an empty handle (reported once per key).

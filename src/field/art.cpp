@@ -3,15 +3,12 @@
 #include <map>
 
 #include "model/surface_options.hpp"
-#include "platform/files.hpp"
-
-#ifndef CRANKLET_SOURCE_ROOT
-#define CRANKLET_SOURCE_ROOT "."
-#endif
+#include "platform/data_root.hpp"
 
 namespace cranklet::field {
 
-std::string art_path(std::string_view relative) { return files::join(CRANKLET_SOURCE_ROOT, relative); }
+// Pictures come from the one data root, as the campaign and the sounds do.
+std::string art_path(std::string_view relative) { return data::path(relative); }
 
 gfx::Picture art_picture(Canvas& canvas, std::string_view relative) {
   // The joined paths are kept, so a warm frame builds no strings.

@@ -15,10 +15,9 @@ namespace cranklet::field {
 
 namespace {
 
-// Where the parts atlas keeps its sprites. The atlas comes with the part
-// drawing; until its table is generated no sprite has a place, and an
-// atlas icon draws nothing rather than the whole sheet.
-std::span<const ArtRegion> parts_atlas_regions() { return {}; }
+// Where the parts atlas keeps its sprites: the board's own table, so an
+// icon and the part on the field always show the same picture.
+std::span<const ArtRegion> parts_atlas_regions() { return art::GARAGE_PARTS_REGIONS; }
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& list, std::string_view key) {

@@ -69,8 +69,8 @@ struct GarageUi {
   static constexpr Rect BOLT_REGION{245, 220, 770, 818};
   static constexpr Rect MENTOR_COPY{112, 91, 342, 100};
   // Borrowed pictures of the field painters.
-  static constexpr std::string_view PARTS_ATLAS = "art/garage-parts.png";
-  static constexpr std::string_view GATE_HOOD = "art/material-gate-hood.png";
+  static constexpr std::string_view PARTS_ATLAS = art::GARAGE_PARTS;
+  static constexpr std::string_view GATE_HOOD = art::MATERIAL_GATE_HOOD;
   static constexpr std::array<std::string_view, 11> CARGO_ICON_KINDS{
       "ball", "cube", "star", "bumper", "rope", "candle", "electric_candle", "bowling_ball", "ball_cradle",
       "balance_scale", "brake_net"};

@@ -1,9 +1,12 @@
 #include "field/surface_icons.hpp"
 
+#include "field/guide_rail_art.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "field/guide_rail_art.hpp"
 #include "field/surface_art.hpp"
 #include "model/boat_liquids.hpp"
 #include "model/catalog.hpp"
@@ -235,20 +238,7 @@ void GuideRailIcon::paint(Canvas& canvas, std::string_view kind, Vec2 size, Colo
   canvas.push();
   canvas.translate(size / 2);
   canvas.scale(k);
-  // The rail's walls, each a wooden strip with a lit running face. (The
-  // garage rail painter, with its wood texture and end grain, takes this
-  // over once the part drawing lands.)
-  const Color wood = Color::rgb(0xc98a4b).tinted(tint), ink = Color::rgb(0x3b2a22).tinted(tint);
-  const float line = 2.4f / k;
-  for (const RailStrip& strip : GuideRails::strips(part, design)) {
-    std::vector<Vec2> outline;
-    for (const geometry::Vec2& p : GuideRails::outline(strip)) outline.push_back(to_gfx(p));
-    canvas.draw_polygon(outline, wood);
-    canvas.draw_polyline(outline, ink, line, true);
-    std::vector<Vec2> face;
-    for (const geometry::Vec2& p : strip.inside) face.push_back(to_gfx(p));
-    canvas.draw_polyline(face, HIGHLIGHT.tinted(tint), line * 0.8f);
-  }
+  GuideRailArt::draw(canvas, part, to_gfx(design), tint, HIGHLIGHT.tinted(tint));
   canvas.pop();
 }
 

@@ -12,6 +12,7 @@
 #include "model/economy.hpp"
 #include "model/level_dialogue.hpp"
 #include "model/packs.hpp"
+#include "platform/data_root.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -45,22 +46,7 @@ IntroductionCache& introduction_cache() {
   return instance;
 }
 
-std::string default_root() {
-  static const std::string root = [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty()) {
-      const std::filesystem::path beside = exe.parent_path() / "content";
-      if (std::filesystem::is_directory(beside, ec)) return beside.string();
-    }
-#ifdef CRANKLET_SOURCE_ROOT
-    return files::join(CRANKLET_SOURCE_ROOT, "content");
-#else
-    return std::string("content");
-#endif
-  }();
-  return root;
-}
+std::string default_root() { return data::path("content"); }
 
 std::string format_number(int number) {
   char buffer[16];

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "model/level_dialogue.hpp"
+#include "platform/data_root.hpp"
 #include "platform/files.hpp"
-
-#ifndef CRANKLET_SOURCE_ROOT
-#define CRANKLET_SOURCE_ROOT "."
-#endif
 
 namespace cranklet {
 
-PortraitLocator::PortraitLocator() : root_(CRANKLET_SOURCE_ROOT) {}
+PortraitLocator::PortraitLocator() : root_(data::root()) {}
 
 PortraitLocator& PortraitLocator::instance() {
   static PortraitLocator locator;

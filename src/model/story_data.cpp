@@ -9,12 +9,9 @@
 #include "model/locale_choice.hpp"
 #include "model/mentor_portraits.hpp"
 #include "model/story_markup.hpp"
+#include "platform/data_root.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
-
-#ifndef CRANKLET_SOURCE_ROOT
-#define CRANKLET_SOURCE_ROOT "."
-#endif
 
 namespace cranklet {
 namespace {
@@ -175,7 +172,7 @@ ValidationResult StoryData::parse_entries(std::string_view text) {
 
 StoryFileRead StoryData::read_file(const std::string& path, std::size_t max_bytes) {
   StoryFileRead out;
-  const std::string file = path.starts_with('/') ? path : files::join(CRANKLET_SOURCE_ROOT, path);
+  const std::string file = data::path(path);
   // The reader refuses an oversized file before loading it, and one that
   // grows past the limit while it is read.
   files::ReadResult read = files::read(file, max_bytes);

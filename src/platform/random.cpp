@@ -1,7 +1,9 @@
 #include "platform/random.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/random.h>
+#include <unistd.h>
 
 namespace cranklet::random {
 
@@ -9,11 +11,18 @@ std::optional<std::string> bytes(std::size_t count) {
   std::string out(count, '\0');
   std::size_t done = 0;
   while (done < count) {
+#ifdef __EMSCRIPTEN__
+    // The page's runtime has no getrandom; getentropy draws on the
+    // browser's crypto.getRandomValues, at most 256 bytes a call.
+    const std::size_t n = std::min<std::size_t>(count - done, 256);
+    if (::getentropy(out.data() + done, n) != 0) return std::nullopt;
+#else
     const auto n = ::getrandom(out.data() + done, count - done, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
+#endif
     done += static_cast<std::size_t>(n);
   }
   return out;

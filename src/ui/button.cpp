@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/canvas.hpp"
+#include "ui/containers.hpp"
 #include "ui/tree.hpp"
 
 namespace cranklet::ui {
@@ -18,6 +19,32 @@ void Panel::draw(gfx::Canvas& canvas) {
   s.border = tinted(s.border);
   s.shadow = tinted(s.shadow);
   canvas.draw_style_box({0, 0, size().x, size().y}, s);
+}
+
+namespace {
+Control* only_shown_child(const Control& c) {
+  Control* only = nullptr;
+  for (std::size_t i = 0; i < c.child_count(); ++i) {
+    Control* ch = c.child(i);
+    if (!ch->visible() || ch->is_queued_for_free()) continue;
+    if (only) return nullptr;
+    only = ch;
+  }
+  return only;
+}
+}  // namespace
+
+Vec2 Panel::content_minimum_size() const {
+  const auto& m = style.content_margin;
+  Vec2 inner;
+  // A child that follows the panel's size by itself sets no minimum.
+  if (Control* ch = only_shown_child(*this); ch && !ch->fills_parent()) inner = ch->minimum_size();
+  return {inner.x + m[0] + m[2], inner.y + m[1] + m[3]};
+}
+
+void Panel::layout() {
+  if (Control* ch = only_shown_child(*this); ch && !ch->fills_parent())
+    fit_child(*ch, style.content_rect({0, 0, size().x, size().y}));
 }
 
 // ---- Button -------------------------------------------------------------------

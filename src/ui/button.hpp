@@ -9,11 +9,19 @@
 namespace cranklet::ui {
 
 // A flat style box over the whole rectangle.
+// A style box behind its content. A panel holding one shown child places
+// it inside the style's content margins (by the child's alignment) and is
+// never smaller than that child plus the margins, so a panel in a column
+// takes its content's height. Several children keep the places they were
+// given, as on a card laid out by hand.
 class Panel : public Control {
  public:
   explicit Panel(StyleBox style = theme::flat(theme::PANEL, 6));
   StyleBox style;
   void draw(gfx::Canvas& canvas) override;
+  Vec2 content_minimum_size() const override;
+  void layout() override;
+  void on_resized() override { queue_layout(); }
   const char* accessibility_role() const override { return "panel"; }
 };
 

@@ -128,6 +128,7 @@ class ScrollContainer : public Control {
   void on_gui_input(InputEvent& e) override;
   bool intercept_pointer(const InputEvent& e) override;
   void process(float dt) override;
+  bool animating() const override { return _dragging || _velocity.x != 0 || _velocity.y != 0; }
   void on_descendant_focused(Control* c) override { ensure_visible(c); }
   const char* accessibility_role() const override { return "scroll_area"; }
 

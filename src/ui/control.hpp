@@ -250,6 +250,10 @@ class Control : public Trackable {
   // Called once per tree tick while inside a tree, when set.
   virtual void process(float /*dt*/) {}
   bool wants_process = false;
+  // Whether the control's look may change by itself now (a caret blinks,
+  // a list coasts): the screen host draws a frame only when something
+  // moved, and asks this. By default, every control that processes.
+  virtual bool animating() const { return wants_process; }
 
   // The colour multiplied by the modulate of the control and its ancestors
   // (valid while the tree draws).

@@ -118,6 +118,7 @@ class EditControl : public Control {
     _keep_caret_visible();
   }
   void process(float dt) override;
+  bool animating() const override { return has_focus(); }  // the caret blinks
   const char* accessibility_role() const override { return "text_field"; }
   std::string accessible_name() const override { return accessibility_name.empty() ? placeholder : accessibility_name; }
 

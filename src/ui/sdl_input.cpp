@@ -53,8 +53,8 @@ SdlInput::~SdlInput() {
   if (_hand) SDL_FreeCursor(_hand);
 }
 
-void SdlInput::set_view(float scale, Vec2 window) {
-  _scale = scale > 0 ? scale : 1;
+void SdlInput::set_view(const gfx::DesignView& view, Vec2 window) {
+  _view = view;
   _window = window;
 }
 
@@ -191,13 +191,15 @@ bool SdlInput::handle(const SDL_Event& e) {
 void SdlInput::install_text_input() {
   _text_input_installed = true;
   set_text_input_handler([this](bool on, Rect caret) {
-    const float scale = _scale;
     if (!on) {
       SDL_StopTextInput();
       return;
     }
-    SDL_Rect r{int(std::floor(caret.x * scale)), int(std::floor(caret.y * scale)), int(std::ceil(caret.w * scale)),
-               int(std::ceil(caret.h * scale))};
+    // The system places its IME window and on-screen keyboard in window
+    // points, by the same mapping the pointer uses.
+    const Vec2 a = to_window(caret.position());
+    const Vec2 b = to_window(caret.position() + caret.size());
+    SDL_Rect r{int(std::floor(a.x)), int(std::floor(a.y)), int(std::ceil(b.x - a.x)), int(std::ceil(b.y - a.y))};
     SDL_SetTextInputRect(&r);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
   });

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "canvas/canvas.hpp"
 #include "ui/input.hpp"
 
 namespace cranklet::ui {
@@ -19,10 +20,16 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  // scale: window units per design unit (the pointer mapping of the app);
-  // window: the window's size in its own units, for touch positions, which
-  // SDL gives as fractions of the window.
-  void set_view(float scale, Vec2 window);
+  // The design view the canvas draws with and the window's size in its own
+  // points (those of mouse events; touches come as fractions of it). Both
+  // mappings come from this one view, so a tap lands on what is drawn there
+  // at any pixel density and after any resize.
+  void set_view(const gfx::DesignView& view, Vec2 window);
+  const gfx::DesignView& view() const { return _view; }
+  Vec2 window() const { return _window; }
+  // Design units to the window's points and back, as this adapter maps.
+  Vec2 to_design(Vec2 window_point) const { return _view.to_design(window_point, _window); }
+  Vec2 to_window(Vec2 design_point) const { return _view.to_window(design_point, _window); }
 
   // Feeds the tree with what the event means; false for events that are
   // not input (they are left to others).
@@ -40,11 +47,11 @@ class SdlInput {
   void update_cursor();
 
  private:
-  Vec2 _to_design(float x, float y) const { return {x / _scale, y / _scale}; }
+  Vec2 _to_design(float x, float y) const { return to_design({x, y}); }
   int _finger_index(SDL_FingerID id, bool add);
 
   UiTree& _tree;
-  float _scale = 1;
+  gfx::DesignView _view;
   Vec2 _window{480, 920};
   Vec2 _mouse;
   std::map<SDL_FingerID, int> _fingers;

@@ -1,6 +1,6 @@
 #include "ui/services.hpp"
 
-#include <SDL.h>
+#include "platform/sdl/system.hpp"
 
 namespace cranklet::ui {
 
@@ -8,16 +8,8 @@ namespace {
 
 Clipboard system_clipboard() {
   Clipboard c;
-  c.get = [] {
-    std::string out;
-    if (!SDL_HasClipboardText()) return out;
-    if (char* t = SDL_GetClipboardText()) {
-      out = t;
-      SDL_free(t);
-    }
-    return out;
-  };
-  c.set = [](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; };
+  c.get = [] { return sdl::clipboard_text(); };
+  c.set = [](std::string_view text) { return sdl::set_clipboard_text(text); };
   return c;
 }
 

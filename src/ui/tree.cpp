@@ -117,6 +117,21 @@ void UiTree::draw(gfx::Canvas& canvas) {
   _draw(*_root, canvas, gfx::colors::white);
 }
 
+bool UiTree::busy() const {
+  if (_tweens.count() > 0 || _timers.count() > 0 || !_deferred.empty() || !_free.empty()) return true;
+  if (_tip_target && !_tip_shown) return true;
+  struct Walk {
+    static bool run(const Control& c) {
+      if (!c.visible() || c.is_queued_for_free()) return false;
+      if (c.layout_pending() || c.animating()) return true;
+      for (std::size_t i = 0; i < c.child_count(); ++i)
+        if (run(*c.child(i))) return true;
+      return false;
+    }
+  };
+  return Walk::run(*_root);
+}
+
 void UiTree::_tick_tooltip(float dt) {
   auto hide = [this] {
     if (Control* c = _tip_shown.get()) c->queue_free();

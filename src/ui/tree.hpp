@@ -42,7 +42,9 @@ class UiTree {
   Router& router() { return _router; }
   Tweens& tweens() { return _tweens; }
   Timers& timers() { return _timers; }
-  Tween& create_tween(Control* bound = nullptr) { return _tweens.create(bound); }
+  // A new tween, built through the handle (it stays safe to hold after the
+  // tween has ended; a tween bound to a control dies with it).
+  TweenRef create_tween(Control* bound = nullptr) { return _tweens.ref(_tweens.create(bound)); }
   TimerRef after(float seconds, std::function<void()> fn, const Control* bound = nullptr, bool real_time = false) {
     return _timers.after(seconds, std::move(fn), bound, real_time);
   }
@@ -55,6 +57,14 @@ class UiTree {
 
   // Runs at the end of the frame, before the frees; calls queued by such a
   // call run in the same end of frame.
+  //
+  // Screens defer through this queue, not FrameLoop::defer. On the screen
+  // host the tree's end of frame runs among the loop's deferred calls, after
+  // the tweens and timers and before layout and drawing, so a rebuild queued
+  // here shows in the same frame, and a rebuild that queues a follow-up
+  // still settles before the frame is drawn. FrameLoop::defer instead holds a
+  // call queued by a deferred call for the next frame; it is for the app's
+  // own top-level switches (the start of a screen).
   void call_deferred(std::function<void()> fn);
   // Frees the control at the end of the frame (the tree keeps it till then).
   void free_later(std::unique_ptr<Control> control);
@@ -76,6 +86,10 @@ class UiTree {
   // The tooltip bubble now shown, if any.
   Control* tooltip_shown() const { return _tip_shown.get(); }
   std::size_t pending_frees() const { return _free.size(); }
+  // Whether the next frame may look different from the last drawn one
+  // without any input: tweens or timers run, calls or frees wait, a layout
+  // is pending, a tooltip is on its way, or a control animates.
+  bool busy() const;
   std::size_t frame() const { return _frame; }
 
  private:

@@ -116,6 +116,9 @@ class TweenRef {
   bool running() const { auto t = _t.lock(); return t && t->running(); }
   void kill() { if (auto t = _t.lock()) t->kill(); }
   Tween* get() const { auto t = _t.lock(); return t && t->running() ? t.get() : nullptr; }
+  // For building a tween just made: tree.create_tween()->position(...).
+  // Null once the tween has ended.
+  Tween* operator->() const { return get(); }
 
  private:
   std::weak_ptr<Tween> _t;

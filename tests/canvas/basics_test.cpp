@@ -89,6 +89,39 @@ TEST(DesignView, FitsTheColumnAndExpands) {
   EXPECT_NEAR(d.y, 2400 / 2.25f / 2, 1e-3);
 }
 
+TEST(DesignView, ScalesToFitAndCoversTheWholeWindow) {
+  struct Case {
+    float w, h, scale, visible_w, visible_h;
+  } cases[] = {
+      {480, 920, 1, 480, 920},      // the design size itself
+      {960, 1840, 2, 480, 920},     // exactly twice
+      {1920, 1080, 1080.0f / 920, 1920 / (1080.0f / 920), 920},  // landscape: wider view
+      {480, 1200, 1, 480, 1200},    // tall phone: taller view
+      {240, 920, 0.5f, 480, 1840},  // narrow window: half scale, taller view
+      {1000, 920, 1, 1000, 920},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto v = DesignView::fit({480, 920}, {c.w, c.h});
+    EXPECT_FLOAT_EQ(v.scale, c.scale);
+    EXPECT_NEAR(v.size.x, c.visible_w, 1e-3);
+    EXPECT_NEAR(v.size.y, c.visible_h, 1e-3);
+    // No bars: the visible area times the scale is the drawable.
+    EXPECT_NEAR(v.size.x * v.scale, c.w, 1e-2);
+    EXPECT_NEAR(v.size.y * v.scale, c.h, 1e-2);
+    // Window points and design units map both ways, also at 2x density.
+    const Vec2 points{c.w / 2, c.h / 2};
+    const Vec2 back = v.to_window(v.to_design({100.5f, 33}, points), points);
+    EXPECT_NEAR(back.x, 100.5f, 1e-3);
+    EXPECT_NEAR(back.y, 33, 1e-3);
+  }
+  for (Vec2 bad : {Vec2{0, 0}, Vec2{-5, 100}, Vec2{100, 0}}) {
+    const auto v = DesignView::fit({480, 920}, bad);
+    EXPECT_EQ(v.scale, 1);
+    EXPECT_EQ(v.size, (Vec2{480, 920}));
+  }
+}
+
 TEST(Triangulate, ConcaveOutlinesAndRefusals) {
   // An L shape (concave) in both windings.
   std::vector<Vec2> l = {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};

@@ -11,6 +11,8 @@
 #include "canvas/canvas.hpp"
 #include "canvas/fonts.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "platform/data_root.hpp"
+#include "platform/files.hpp"
 #include "platform/base64.hpp"
 #include "platform/png_encode.hpp"
 
@@ -350,6 +352,28 @@ TEST(Pictures, MissingAndBrokenPicturesDrawNothingAndAreReportedOnce) {
   canvas->begin_frame(colors::black);
   canvas->draw_picture(Picture{}, {0, 0, 16, 16});
   EXPECT_TRUE(ink(canvas->snapshot(), colors::black).empty());
+}
+
+TEST(Pictures, OptionalPicturesAreQuietWhenAbsentAndPathsAreBelowTheDataRoot) {
+  auto canvas = HeadlessCanvas::create(16, 16);
+  ASSERT_TRUE(canvas);
+  std::vector<std::string> reports;
+  canvas->set_reporter([&](const std::string& m) { reports.push_back(m); });
+  // A pet's sprite the art does not hold yet: nothing drawn, nothing said.
+  EXPECT_FALSE(canvas->load_optional_picture("art/pets/not-drawn-yet.png"));
+  EXPECT_FALSE(canvas->load_optional_picture("art/pets/not-drawn-yet.png"));
+  EXPECT_TRUE(reports.empty());
+  // A required one is reported once, by its path below the data root.
+  EXPECT_FALSE(canvas->load_picture("art/required-but-missing.png"));
+  EXPECT_FALSE(canvas->load_picture("art/required-but-missing.png"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "picture not loaded: " + cranklet::data::path("art/required-but-missing.png"));
+  // An optional picture that exists but does not decode is still reported.
+  const std::string broken = (std::filesystem::temp_directory_path() / "cranklet-broken-optional.png").string();
+  ASSERT_TRUE(cranklet::files::write_atomic(broken, "not a picture"));
+  EXPECT_FALSE(canvas->load_optional_picture(broken));
+  EXPECT_EQ(reports.size(), 2u);
+  std::filesystem::remove(broken);
 }
 
 TEST(Pictures, FileAndMemoryLoadsAreCachedAndGreyscaleIsMadeOnce) {

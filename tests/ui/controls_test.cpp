@@ -359,6 +359,32 @@ TEST(Panel, DrawsItsStyleTintedByModulate) {
   EXPECT_TRUE(canvas.of_kind(gfx::DrawKind::style_box).empty());
 }
 
+TEST(Panel, LaysOutItsChildInsideTheMarginsAndTakesItsHeightInAColumn) {
+  UiTree tree;
+  auto* column = tree.root().add<VBox>(0.f);
+  column->set_rect({0, 0, 300, 600});
+  auto* panel = column->add<Panel>();
+  panel->style.content_margin = {10, 20, 30, 40};
+  auto* label = panel->add<Label>("Строка");
+  label->set_custom_minimum_size({100, 50});
+  column->add<Label>("Ниже");
+  tree.update_layout();
+  // Once collapsed to zero height; now the child and the margins.
+  EXPECT_FLOAT_EQ(panel->size().y, 20 + 50 + 40);
+  EXPECT_EQ(label->rect(), (Rect{10, 20, 300 - 10 - 30, 50}));
+  label->align_h = Align::center;
+  panel->queue_layout();
+  tree.update_layout();
+  EXPECT_FLOAT_EQ(label->position().x, 10 + (260 - 100) / 2.f);
+  // A second child: both keep the places they were given.
+  auto* other = panel->add<Control>();
+  other->set_rect({5, 5, 40, 20});
+  label->set_rect({0, 0, 100, 50});
+  tree.update_layout();
+  EXPECT_EQ(other->rect(), (Rect{5, 5, 40, 20}));
+  EXPECT_EQ(label->rect(), (Rect{0, 0, 100, 50}));
+}
+
 TEST(Accessibility, EveryControlCanBeNamedAndShowsInTheOutline) {
   UiTree tree;
   auto* card = tree.root().add<Panel>();

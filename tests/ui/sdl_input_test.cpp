@@ -67,7 +67,7 @@ TEST(SdlInput, MapsPointerAndTouchIntoDesignUnits) {
   UiTree tree;
   auto* log = tree.root().add<Log>();
   SdlInput in(tree);
-  in.set_view(2.0f, {960, 1840});  // a window drawn at twice the design size
+  in.set_view(gfx::DesignView::fit({480, 920}, {960, 1840}), {960, 1840});  // a window twice the design size
   in.handle(mouse_button(SDL_MOUSEBUTTONDOWN, 200, 100));
   in.handle(mouse_button(SDL_MOUSEBUTTONUP, 200, 100));
   // SDL's own mouse events made from a touch are left out: the router

@@ -25,14 +25,15 @@ TEST(Tween, ChainsDelaysAndParallelSteps) {
   Control* c = tree.root().add<Control>();
   float value = 0;
   std::vector<std::string> log;
-  Tween& t = tree.create_tween(c);
+  TweenRef ref = tree.create_tween(c);
+  ASSERT_NE(ref.get(), nullptr);
+  Tween& t = *ref.get();
   t.position(c, {100, 0}, 1.0f)
       .parallel()
       .tween_float([&](float v) { value = v; }, 0, 10, 2.0f)
       .delay(0.5f)
       .callback([&] { log.push_back("after both"); })
       .modulate(c, Color{1, 1, 1, 0}, 1.0f);
-  TweenRef ref = tree.tweens().ref(t);
   tree.tick(0.5f);
   EXPECT_FLOAT_EQ(c->position().x, 50);
   EXPECT_FLOAT_EQ(value, 0);  // still in its delay
@@ -50,14 +51,15 @@ TEST(Tween, ChainsDelaysAndParallelSteps) {
   EXPECT_FLOAT_EQ(c->modulate().a, 0);
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(ref.running());
+  EXPECT_EQ(ref.get(), nullptr) << "the handle outlives the ended tween";
   ref.kill();  // harmless after the end
 }
 
 TEST(Tween, LoopsAndTimeScale) {
   UiTree tree;
   float v = 0;
-  tree.create_tween().tween_float([&](float x) { v = x; }, 0, 1, 1.0f).loops(3);
-  Tween& real = tree.create_tween().ignore_time_scale();
+  tree.create_tween()->tween_float([&](float x) { v = x; }, 0, 1, 1.0f).loops(3);
+  Tween& real = tree.create_tween()->ignore_time_scale();
   float r = 0;
   real.tween_float([&](float x) { r = x; }, 0, 1, 1.0f);
   tree.time_scale = 0.5f;
@@ -78,9 +80,9 @@ TEST(Tween, KilledWhenItsControlGoes) {
   Control* other = tree.root().add<Control>();
   int setter_calls_after = 0;
   bool freed = false;
-  tree.create_tween(c).tween_float([&](float) { if (freed) ++setter_calls_after; }, 0, 1, 1.0f);
+  tree.create_tween(c)->tween_float([&](float) { if (freed) ++setter_calls_after; }, 0, 1, 1.0f);
   // A step on another control ends with that control only.
-  Tween& t2 = tree.create_tween();
+  Tween& t2 = *tree.create_tween().get();
   t2.position(other, {10, 10}, 1.0f).parallel().scale(c, {2, 2}, 1.0f);
   tree.tick(0.25f);
   c->queue_free();

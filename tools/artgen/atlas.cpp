@@ -96,14 +96,14 @@ std::string region_table(const std::vector<Picture>& pictures, const std::vector
     out += "\n// " + p.comment + "\n";
     std::snprintf(line, sizeof line, "inline constexpr std::string_view %s = \"%s\";\n", p.symbol.c_str(), p.file.c_str());
     out += line;
-    // A whole picture lists its marks; an atlas its listed sprites.
-    auto is_listed = [&p](std::size_t k) { return p.whole || k >= p.sprites.size() || p.sprites[k].listed; };
+    // A whole picture lists its marks; an atlas its sprites, less the unlisted.
+    auto listed_at = [&](std::size_t k) { return p.whole || k >= p.sprites.size() || p.sprites[k].listed; };
     std::size_t listed = 0;
-    for (std::size_t k = 0; k < painted[i].regions.size(); ++k) listed += is_listed(k) ? 1 : 0;
+    for (std::size_t k = 0; k < painted[i].regions.size(); ++k) listed += listed_at(k) ? 1 : 0;
     std::snprintf(line, sizeof line, "inline constexpr std::array<ArtRegion, %zu> %s_REGIONS{{\n", listed, p.symbol.c_str());
     out += line;
     for (std::size_t k = 0; k < painted[i].regions.size(); ++k) {
-      if (!is_listed(k)) continue;
+      if (!listed_at(k)) continue;
       const Region& r = painted[i].regions[k];
       std::snprintf(line, sizeof line, "    {\"%s\", {%d, %d, %d, %d}},\n", r.name.c_str(), r.x, r.y, r.width, r.height);
       out += line;

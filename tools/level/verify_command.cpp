@@ -1,5 +1,8 @@
 #include "level/verify_command.hpp"
 
+#include <array>
+#include <set>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -12,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "level/campaign_checks.hpp"
 #include "model/campaign.hpp"
 #include "model/campaign_build.hpp"
 #include "platform/files.hpp"
@@ -97,32 +101,39 @@ void apply_change(PartRecord& part, const LessonSpec& lesson) {
   }
 }
 
+// What verify found for one level: the six checks in order, each "" when it
+// passed, "-" when it does not apply, or why it failed.
 struct Report {
   int number = 0;
   bool ok = false;
   std::string detail;
-  std::vector<long long> ticks;
+  std::vector<long long> ticks;  // the reference run first
+  long long variant_ticks = 0;   // every other run of the checks
   double milliseconds = 0.0;
+  std::array<std::string, 6> checks;
+  std::string excused;  // the level's own reason for missing check 4
 };
+
+// Validation keeps a process-wide memo of the last pack catalogue it
+// checked, so layouts are validated one at a time.
+std::mutex validation;
+
+LevelResult validated(const LevelDocument& layout) {
+  std::lock_guard<std::mutex> hold(validation);
+  return LevelData::validate(layout);
+}
 
 // Checks a lesson layout: it passes validation with the level's guard,
 // its run ends, and the pass rule answers as expected.
 bool lesson_run(int number, const LevelDocument& view, const std::vector<PartRecord>& parts, bool expect,
                 const char* label, Report& report) {
-  // Validation keeps a process-wide memo of the last pack catalogue it
-  // checked, so layouts are validated one at a time.
-  static std::mutex validation;
-  LevelResult layout;
-  {
-    std::lock_guard<std::mutex> hold(validation);
-    layout = LevelData::validate(CampaignBuild::layout(view, parts));
-  }
+  const LevelResult layout = validated(CampaignBuild::layout(view, parts));
   if (!layout.ok) {
     report.detail = std::string(label) + ": " + layout.error;
     return false;
   }
   const Outcome o = play(layout.level);
-  report.ticks.push_back(o.ticks);
+  report.variant_ticks += o.ticks;
   if (!o.ok) {
     report.detail = std::string(label) + ": " + o.error;
     return false;
@@ -135,38 +146,143 @@ bool lesson_run(int number, const LevelDocument& view, const std::vector<PartRec
   return true;
 }
 
-Report verify_level(int number) {
-  Report report;
-  report.number = number;
-  const auto started = std::chrono::steady_clock::now();
-  auto finish = [&](bool ok) {
-    report.ok = ok;
-    report.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    return report;
-  };
-
-  const Outcome reference = play(Campaign::load_reference(number));
-  report.ticks.push_back(reference.ticks);
-  if (!reference.ok || !reference.success) {
-    report.detail = "reference solution: " + (reference.ok ? reference.message : reference.error);
-    return finish(false);
-  }
-  if (!Campaign::guided(number)) return finish(true);
-
+// The lesson's own proof: its placements as the lesson screen makes them
+// fail the pass rule without the lesson's change and pass with it.
+bool lesson_checks(int number, Report& report) {
   const LevelDocument view = Campaign::load_level(number);
   const LessonSpec& lesson = Campaign::lesson(number);
   std::vector<PartRecord> parts{place(view, lesson.first(), CampaignBuild::PLAYER_PART)};
   if (lesson.second) parts.push_back(place(view, *lesson.second, CampaignBuild::PLAYER_PART_2));
   if (lesson.tune.empty()) {
-    if (!lesson_run(number, view, {}, false, "no placement", report)) return finish(false);
-    if (!lesson_run(number, view, parts, true, "placement", report)) return finish(false);
-  } else {
-    if (!lesson_run(number, view, parts, false, "without the change", report)) return finish(false);
-    apply_change(parts.front(), lesson);
-    if (!lesson_run(number, view, parts, true, "with the change", report)) return finish(false);
+    return lesson_run(number, view, {}, false, "no placement", report) &&
+           lesson_run(number, view, parts, true, "placement", report);
   }
-  return finish(true);
+  if (!lesson_run(number, view, parts, false, "without the change", report)) return false;
+  apply_change(parts.front(), lesson);
+  return lesson_run(number, view, parts, true, "with the change", report);
+}
+
+Report verify_level(int number) {
+  Report report;
+  report.number = number;
+  const auto started = std::chrono::steady_clock::now();
+  auto finish = [&] {
+    report.ok = true;
+    for (std::size_t i = 0; i < report.checks.size(); ++i) {
+      if (report.checks[i].empty() || report.checks[i] == "-") continue;
+      report.ok = false;
+      if (report.detail.empty()) report.detail = "check " + std::to_string(i + 1) + ": " + report.checks[i];
+    }
+    report.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return report;
+  };
+
+  const LevelDocument level = Campaign::load_reference(number);
+  const Outcome reference = play(level);
+  report.ticks.push_back(reference.ticks);
+  if (!reference.ok || !reference.success) {
+    report.checks[0] = "reference solution: " + (reference.ok ? reference.message : reference.error);
+    for (std::size_t i = 1; i < 4; ++i) report.checks[i] = "-";
+    return finish();
+  }
+  if (Campaign::guided(number)) {
+    // A lesson's placements are the lesson table's, not the player's
+    // choice, so the reach and shift checks are the lesson's own proof.
+    if (!lesson_checks(number, report)) report.checks[1] = report.detail;
+    report.detail.clear();
+    report.checks[2] = report.checks[3] = "-";
+    return finish();
+  }
+
+  const Succeeds succeeds = [&report](const LevelDocument& layout) {
+    const LevelResult checked = validated(layout);
+    if (!checked.ok) return false;
+    const Outcome o = play(checked.level);
+    report.variant_ticks += o.ticks;
+    return o.ok && o.success;
+  };
+  report.checks[1] = decoration_fault(level, succeeds);
+  report.checks[2] = reach_fault(level);
+  report.checks[3] = knife_edge_fault(level, succeeds);
+  if (!report.checks[3].empty()) {
+    report.excused = author_note(level, "knife_edge");
+    if (!report.excused.empty()) report.checks[3].clear();
+  }
+  return finish();
+}
+
+// The checks that compare a level with the campaign around it.
+void campaign_checks(std::vector<Report>& reports) {
+  for (Report& r : reports) {
+    if (!Campaign::has_level(r.number)) continue;
+    const LevelDocument level = Campaign::load_reference(r.number);
+    r.checks[4] = unlock_fault(r.number, level);
+    if (Campaign::has_level(r.number - 1)) {
+      r.checks[5] = repeat_fault(level, Campaign::load_reference(r.number - 1));
+    }
+    for (std::size_t i = 4; i < 6; ++i) {
+      if (r.checks[i].empty()) continue;
+      if (r.ok) r.detail = "check " + std::to_string(i + 1) + ": " + r.checks[i];
+      r.ok = false;
+    }
+  }
+}
+
+std::string join(const std::set<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  return out;
+}
+
+// A table cell: no line breaks or column bars of its own.
+std::string cell(std::string text) {
+  for (char& c : text) {
+    if (c == '|' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::string check_marks(const Report& r) {
+  std::string out;
+  for (std::size_t i = 0; i < r.checks.size(); ++i) {
+    const std::string mark = r.checks[i].empty() ? (i == 3 && !r.excused.empty() ? "excused" : "ok")
+                             : r.checks[i] == "-" ? "-"
+                                                  : "FAILED";
+    out += (out.empty() ? "" : " ") + std::to_string(i + 1) + ":" + mark;
+  }
+  return out;
+}
+
+// The campaign at a glance: one row a level.
+std::string campaign_table(const std::vector<Report>& reports) {
+  std::string out =
+      "# Campaign levels\n\n"
+      "Written by `cranklet-level verify content --report`; do not edit by hand.\n"
+      "Checks: 1 reference succeeds, 2 no decoration, 3 within reach, 4 not a knife-edge, "
+      "5 kinds when they can be had, 6 differs from the level before.\n\n"
+      "| level | title | idea | kinds used | parts | budget | difficulty | ticks | checks |\n"
+      "|---|---|---|---|---|---|---|---|---|\n";
+  std::vector<std::string> excused;
+  for (const Report& r : reports) {
+    const LevelDocument level = Campaign::load_reference(r.number);
+    const Json* campaign = json::find(level.data, "campaign");
+    long long parts = 0;
+    for (const PartRecord& p : level.parts) parts += json::string_or(p.data, "scope", "") == "test";
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", r.number);
+    out += std::string("| ") + number + " | " + cell(LevelData::localized_title(level, "en")) + " | " +
+           cell(author_note(level, "idea")) + " | " + join(solution_kinds(level)) + " | " + std::to_string(parts) +
+           " | " + std::to_string(Campaign::budget(level)) + " | " +
+           (campaign ? json::string_or(*campaign, "difficulty", "") : "") + " | " +
+           (r.ticks.empty() ? "-" : std::to_string(r.ticks.front())) + " | " + check_marks(r) + " |\n";
+    if (!r.excused.empty()) excused.push_back(std::string(number) + ": " + r.excused);
+  }
+  if (!excused.empty()) {
+    out += "\n## Levels excused from the shift check\n\n";
+    for (const std::string& line : excused) out += "- " + cell(line) + "\n";
+  }
+  return out;
 }
 
 std::optional<unsigned> count_of(const std::string& text) {
@@ -186,10 +302,13 @@ int usage() {
 
 int verify_command(std::span<const std::string> args, LevelResult (*read)(const std::string& path)) {
   std::optional<std::string> dir;
+  bool report = false;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--jobs") {
+    if (a == "--report") {
+      report = true;
+    } else if (a == "--jobs") {
       std::optional<unsigned> n;
       if (i + 1 >= args.size() || !(n = count_of(args[++i]))) return usage();
       jobs = *n;
@@ -249,22 +368,35 @@ int verify_command(std::span<const std::string> args, LevelResult (*read)(const 
     *it = std::move(r);
   }
 
+  campaign_checks(reports);
   int failed = 0;
   long long ticks = 0;
   for (const Report& r : reports) {
-    std::string tick_list;
-    for (long long t : r.ticks) {
-      if (!tick_list.empty()) tick_list += '/';
-      tick_list += std::to_string(t);
-      ticks += t;
-    }
+    for (long long t : r.ticks) ticks += t;
+    ticks += r.variant_ticks;
+    if (!r.ok) ++failed;
+    if (report) continue;
     char line[96];
     std::snprintf(line, sizeof line, "%03d %s ticks %s %.1f ms", r.number, r.ok ? "ok" : "FAILED",
-                  tick_list.empty() ? "-" : tick_list.c_str(), r.milliseconds);
+                  r.ticks.empty() ? "-" : std::to_string(r.ticks.front()).c_str(), r.milliseconds);
     std::cout << line;
     if (!r.ok) std::cout << ": " << r.detail;
     std::cout << '\n';
-    if (!r.ok) ++failed;
+  }
+  if (report) {
+    const std::string table = campaign_table(reports);
+    std::cout << table;
+    const std::string path = files::join(*dir, "CAMPAIGN.md");
+    if (const auto written = files::write_atomic(path, table); !written) {
+      std::cerr << path << ": " << written.error << '\n';
+      return 1;
+    }
+    for (const Report& r : reports) {
+      if (r.ok) continue;
+      char number[8];
+      std::snprintf(number, sizeof number, "%03d", r.number);
+      std::cerr << number << " FAILED: " << r.detail << '\n';
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char summary[128];

@@ -111,12 +111,15 @@ void App::_pump_events() {
 }
 
 void App::_draw() {
-  SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
-  SDL_RenderClear(_renderer);
-  const auto mapping = view();
+  if (_drawers.empty()) {
+    SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
+    SDL_RenderClear(_renderer);
+  }
+  bool drew = _drawers.empty();
   const auto drawers = _drawers;
-  for (const auto& [id, drawer] : drawers) drawer(_renderer, mapping);
-  SDL_RenderPresent(_renderer);
+  for (const auto& entry : drawers) drew = entry.second(_renderer) || drew;
+  if (drew) SDL_RenderPresent(_renderer);
+  _presented = drew;
 }
 
 void App::_pace(double frame_start) {
@@ -125,24 +128,13 @@ void App::_pace(double frame_start) {
   (void)frame_start;
   return;
 #endif
-  // Without vsync the loop would spin; hold it near the tick rate. Headless
-  // runs with a frame count exist to finish quickly and are not held.
-  if (_vsync || (_options.headless && _options.frames >= 0)) return;
+  // Without vsync the loop would spin; hold it near the tick rate. A frame
+  // that presented nothing is not held by vsync either. Headless runs with a
+  // frame count exist to finish quickly and are not held.
+  if ((_vsync && _presented) || (_options.headless && _options.frames >= 0)) return;
   const double spent = clock::monotonic_seconds() - frame_start;
   const double wait = FrameLoop::TICK - spent;
   if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-}
-
-ViewMapping App::view() const {
-  int w = 0, h = 0;
-  if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
-  return view_mapping(_options.design_width, _options.design_height, w, h);
-}
-
-ViewMapping App::pointer_view() const {
-  int w = 0, h = 0;
-  if (_window) SDL_GetWindowSize(_window, &w, &h);
-  return view_mapping(_options.design_width, _options.design_height, w, h);
 }
 
 void App::set_title(std::string_view title) {

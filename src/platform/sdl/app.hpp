@@ -32,7 +32,7 @@ class App {
  public:
   using Id = std::uint64_t;
   using EventListener = std::function<void(const SDL_Event&)>;
-  using Drawer = std::function<void(SDL_Renderer*, const ViewMapping&)>;
+  using Drawer = std::function<bool(SDL_Renderer*)>;
 
   App() = default;
   ~App();
@@ -57,11 +57,8 @@ class App {
   bool vsync() const { return _vsync; }
   std::uint64_t frames_drawn() const { return _frames_drawn; }
 
-  // Mapping of the design area onto the renderer's pixels, and onto the
-  // window's coordinates (those of mouse and touch events; they differ on
-  // high-density displays).
-  ViewMapping view() const;
-  ViewMapping pointer_view() const;
+  int design_width() const { return _options.design_width; }
+  int design_height() const { return _options.design_height; }
 
   void set_title(std::string_view title);
   std::string title() const;
@@ -71,7 +68,11 @@ class App {
   // Raw SDL events go to the listeners in the order they were added; a quit
   // event also stops the loop after the listeners have seen it.
   Id add_event_listener(EventListener listener);
-  // Drawers paint the frame after the background is cleared, in order.
+  // Drawers paint the frame, in order, and then it is presented. Without
+  // any drawer the frame is cleared to the background; with one, the
+  // drawers own every pixel (the screen host clears through its canvas).
+  // A drawer answers whether it drew: a frame that no drawer drew is not
+  // presented, and the screen keeps showing the last one.
   Id add_drawer(Drawer drawer);
   void remove(Id id);
 
@@ -81,6 +82,7 @@ class App {
   bool _open = false;
   bool _sdl_started = false;
   bool _vsync = false;
+  bool _presented = false;  // the last frame was presented
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Color _background{0, 0, 0, 255};

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/audio.hpp"
+#include "platform/data_root.hpp"
 #include "platform/mixer.hpp"
 
 namespace cranklet::sdl {
@@ -34,11 +35,7 @@ DecodedSound decode_sound(std::string_view name, std::string_view bytes);
 struct AudioOptions {
   int rate = 44100;          // output frames per second
   int buffer_frames = 1024;  // about 23 ms at 44.1 kHz
-#ifdef CRANKLET_SOURCE_ROOT
-  std::string data_root = CRANKLET_SOURCE_ROOT;  // where "audio/sfx/..." lives
-#else
-  std::string data_root = ".";
-#endif
+  std::string data_root = data::root();  // where "audio/sfx/..." lives
 };
 
 class SdlAudio final : public audio::AudioSink {

@@ -28,6 +28,7 @@ std::string user_data_dir(std::string* error) {
 }
 
 std::string clipboard_text() {
+  if (!SDL_HasClipboardText()) return {};
   char* t = SDL_GetClipboardText();
   if (!t) return {};
   std::string out(t);

@@ -5,19 +5,6 @@
 
 namespace cranklet {
 
-ViewMapping view_mapping(int design_w, int design_h, int window_w, int window_h) {
-  ViewMapping m;
-  if (design_w <= 0 || design_h <= 0 || window_w <= 0 || window_h <= 0) {
-    m.visible_width = std::max(design_w, 0);
-    m.visible_height = std::max(design_h, 0);
-    return m;
-  }
-  m.scale = std::min(static_cast<double>(window_w) / design_w, static_cast<double>(window_h) / design_h);
-  m.visible_width = window_w / m.scale;
-  m.visible_height = window_h / m.scale;
-  return m;
-}
-
 IntRect place_window(int design_w, int design_h, IntRect usable) {
   IntRect r{0, 0, std::max(design_w, 1), std::max(design_h, 1)};
   if (usable.w <= 0 || usable.h <= 0) return r;

@@ -24,11 +24,10 @@ TEST(App, HeadlessRunDrivesTheLoopForExactlyTheAskedFrames) {
   int ticks = 0, frames = 0, draws = 0;
   app.loop().on_tick([&](double) { ++ticks; });
   app.loop().on_frame([&](double) { ++frames; });
-  app.add_drawer([&](SDL_Renderer*, const cranklet::ViewMapping& view) {
+  app.add_drawer([&](SDL_Renderer* r) {
     ++draws;
-    EXPECT_GT(view.scale, 0);
-    EXPECT_GE(view.visible_width + 1e-9, 480);
-    EXPECT_GE(view.visible_height + 1e-9, 920);
+    EXPECT_EQ(r, app.renderer());
+    return true;
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(app.running());
@@ -59,23 +58,27 @@ TEST(App, WindowOpensAtTheDesignSizeWithItsTitle) {
   EXPECT_FALSE(app.open(o)) << "one app opens once";
 }
 
-TEST(App, ClearsToTheBackgroundAndRunsDrawersInOrder) {
+TEST(App, ClearsToTheBackgroundWithoutDrawersAndRunsDrawersInOrder) {
+  App bare;
+  ASSERT_TRUE(bare.open(headless(1))) << bare.error();
+  bare.set_background({10, 120, 200, 255});
+  bare.run();
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(bare.renderer(), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+  EXPECT_EQ(pixel, (10u << 24) | (120u << 16) | (200u << 8) | 255u);
+}
+
+TEST(App, DrawersRunInOrder) {
   App app;
   ASSERT_TRUE(app.open(headless(1))) << app.error();
-  app.set_background({10, 120, 200, 255});
   std::string order;
-  Uint32 pixel = 0;
-  app.add_drawer([&](SDL_Renderer* r, const cranklet::ViewMapping&) {
-    order += "1";
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
-  });
-  const auto removed = app.add_drawer([&](SDL_Renderer*, const cranklet::ViewMapping&) { order += "x"; });
-  app.add_drawer([&](SDL_Renderer*, const cranklet::ViewMapping&) { order += "2"; });
+  app.add_drawer([&](SDL_Renderer*) { order += "1"; return true; });
+  const auto removed = app.add_drawer([&](SDL_Renderer*) { order += "x"; return true; });
+  app.add_drawer([&](SDL_Renderer*) { order += "2"; return false; });
   app.remove(removed);
   app.run();
   EXPECT_EQ(order, "12");
-  EXPECT_EQ(pixel, (10u << 24) | (120u << 16) | (200u << 8) | 255u);
 }
 
 TEST(App, EventsReachListenersAndQuitStopsTheLoop) {

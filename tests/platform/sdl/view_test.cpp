@@ -4,43 +4,6 @@
 
 using cranklet::IntRect;
 using cranklet::place_window;
-using cranklet::view_mapping;
-
-TEST(ViewMapping, ScalesToFitAndExpandsTheLongerSide) {
-  struct Case {
-    int w, h;
-    double scale, visible_w, visible_h;
-  } cases[] = {
-      {480, 920, 1.0, 480, 920},     // the design size itself
-      {960, 1840, 2.0, 480, 920},    // exactly twice
-      {1920, 1080, 1080.0 / 920, 1920 / (1080.0 / 920), 920},  // landscape: wider view
-      {480, 1200, 1.0, 480, 1200},   // tall phone: taller view
-      {240, 920, 0.5, 480, 1840},    // narrow window: half scale, taller view
-      {1000, 920, 1.0, 1000, 920},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    const auto m = view_mapping(480, 920, c.w, c.h);
-    EXPECT_DOUBLE_EQ(m.scale, c.scale);
-    EXPECT_DOUBLE_EQ(m.visible_width, c.visible_w);
-    EXPECT_DOUBLE_EQ(m.visible_height, c.visible_h);
-    EXPECT_GE(m.visible_width + 1e-9, 480);
-    EXPECT_GE(m.visible_height + 1e-9, 920);
-    // The whole window is covered, without bars, and the mapping inverts.
-    EXPECT_NEAR(m.to_window(m.visible_width), c.w, 1e-9);
-    EXPECT_NEAR(m.to_window(m.visible_height), c.h, 1e-9);
-    EXPECT_NEAR(m.to_design(m.to_window(123.5)), 123.5, 1e-9);
-  }
-}
-
-TEST(ViewMapping, DegenerateWindowMapsOneToOne) {
-  for (auto [w, h] : {std::pair{0, 0}, std::pair{-5, 100}, std::pair{100, 0}}) {
-    const auto m = view_mapping(480, 920, w, h);
-    EXPECT_EQ(m.scale, 1.0);
-    EXPECT_EQ(m.visible_width, 480);
-    EXPECT_EQ(m.visible_height, 920);
-  }
-}
 
 TEST(PlaceWindow, CentresAtDesignSizeAndShrinksToFitTheDisplay) {
   struct Case {
