@@ -385,7 +385,15 @@ void Board::_draw_wall(Canvas& canvas) const {
   // One field unit is ph / 768 pixels of the wall, whatever the width.
   const float split_px = WALL_SPLIT * ph, pitch_px = WALL_PITCH * ph;
   const float split = WALL_SPLIT * 768, pitch = WALL_PITCH * 768;
-  canvas.draw_picture_region(wall, {0, 0, pw, split_px}, {0, 0, w, split});
+  // Pieces meet at fractional rows, which a rasteriser may leave uncovered:
+  // each piece but the last reaches one unit further, into the picture rows
+  // just past the split, which the band's repeat makes the same as the next
+  // piece's first rows, and the next piece is drawn over it.
+  auto piece = [&](float src_y, float src_h, float dst_y, float dst_h, float overlap) {
+    const float k = src_h / dst_h;
+    canvas.draw_picture_region(wall, {0, src_y, pw, src_h + overlap * k}, {0, dst_y, w, dst_h + overlap});
+  };
+  piece(0, split_px, 0, split, 1);
   const float extra = _extent.y - 768;
   float y = split;
   if (extra > 0) {
@@ -393,11 +401,11 @@ void Board::_draw_wall(Canvas& canvas) const {
     const float row = extra / rows;
     for (int done = 0; done < rows; done += WALL_GROUP) {
       const int n = std::min(WALL_GROUP, rows - done);
-      canvas.draw_picture_region(wall, {0, split_px - n * pitch_px, pw, n * pitch_px}, {0, y, w, n * row});
+      piece(split_px - n * pitch_px, n * pitch_px, y, n * row, 1);
       y += n * row;
     }
   }
-  canvas.draw_picture_region(wall, {0, split_px, pw, ph - split_px}, {0, split + std::max(0.f, extra), w, 768 - split});
+  piece(split_px, ph - split_px, split + std::max(0.f, extra), 768 - split, 0);
 }
 
 void Board::_draw_grid(Canvas& canvas) const {

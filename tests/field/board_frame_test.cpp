@@ -70,9 +70,11 @@ TEST(BoardFrame, PegRowsFillTheExtraHeightInGroupsOfEight) {
     board.draw(canvas);
     auto regions = canvas.of_kind(gfx::DrawKind::picture_region);
     ASSERT_EQ(regions.size(), c.regions) << c.cells;
-    EXPECT_NEAR(regions[1].rect.h, c.first_row, 1e-3) << c.cells;
+    // Every piece but the last reaches one unit into the next.
+    EXPECT_NEAR(regions[1].rect.h, c.first_row + 1, 1e-3) << c.cells;
+    EXPECT_NEAR(regions[1].rect.y, Board::WALL_SPLIT * 768, 1e-3) << c.cells;
     EXPECT_NEAR(regions.back().rect.bottom(), c.cells * 48, 1e-3) << c.cells;
-    EXPECT_NEAR(regions.back().rect.y - regions.front().rect.bottom(), c.cells * 48 - 768, 1e-3);
+    EXPECT_NEAR(regions.back().rect.y - regions[1].rect.y, c.cells * 48 - 768, 1e-3);
   }
   Board standard;
   standard.set_level(level_of({}));
