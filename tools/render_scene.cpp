@@ -2,6 +2,8 @@
 // person can look at what the canvas draws.
 //
 //   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr] [--theme garage|blueprint]
+//   cranklet-render-scene level FILE OUT.png [--theme T] [--at S] [--offset Y|--bottom|--full] [--select ID]
+//                         [--badges all|none|ID] [--lang ru|en|tr]
 //   cranklet-render-scene --list
 //
 // --smooth turns on the antialiasing fringe, which the software renderer
@@ -17,7 +19,9 @@
 #include "canvas/scenes.hpp"
 #include "canvas/sdl_canvas.hpp"
 #include "field/kit_scenes.hpp"
+#include "field/level_scene.hpp"
 #include "field/scenes.hpp"
+#include "platform/files.hpp"
 #include "platform/text.hpp"
 
 namespace {
@@ -85,10 +89,70 @@ int render_accelerated(const std::string& scene, const std::string& out, float s
   return code;
 }
 
+// A level file run headless in a field target and drawn as its screen would.
+int render_level(int argc, char** argv) {
+  using namespace cranklet;
+  if (argc < 4) return usage();
+  const std::string file = argv[2];
+  const std::string out = argv[3];
+  field::LevelScene scene;
+  for (int i = 4; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto number = [&](double lo, double hi) -> std::optional<double> {
+      if (i + 1 >= argc) return std::nullopt;
+      auto v = text::parse_number(argv[++i]);
+      if (!v || !(*v >= lo && *v <= hi)) return std::nullopt;
+      return *v;
+    };
+    if (arg == "--theme" && i + 1 < argc) {
+      scene.theme = argv[++i];
+      if (scene.theme != "garage" && scene.theme != "blueprint") return usage();
+    } else if (arg == "--at") {
+      auto v = number(0, 600);
+      if (!v) return usage();
+      scene.at = *v;
+    } else if (arg == "--offset") {
+      auto v = number(0, 1e5);
+      if (!v) return usage();
+      scene.offset = float(*v);
+    } else if (arg == "--bottom") {
+      scene.bottom = true;
+    } else if (arg == "--full") {
+      scene.full = true;
+    } else if (arg == "--select" && i + 1 < argc) {
+      scene.select = argv[++i];
+    } else if (arg == "--badges" && i + 1 < argc) {
+      scene.badges = argv[++i];
+    } else if (arg == "--lang" && i + 1 < argc) {
+      scene.language = argv[++i];
+      if (scene.language != "ru" && scene.language != "en" && scene.language != "tr") return usage();
+    } else {
+      return usage();
+    }
+  }
+  auto level_text = files::read(file);
+  if (!level_text) {
+    std::fprintf(stderr, "cannot read %s\n", file.c_str());
+    return 1;
+  }
+  field::LevelSceneResult drawn = field::render_level(level_text.data, scene);
+  if (!drawn.ok) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), drawn.error.c_str());
+    return 1;
+  }
+  if (!gfx::save_png(drawn.image, out)) {
+    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("%s: %d draw calls\n", out.c_str(), drawn.draw_calls);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace cranklet;
+  if (argc >= 2 && std::string_view(argv[1]) == "level") return render_level(argc, argv);
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const auto& name : gfx::scene_names()) std::printf("%s\n", name.c_str());
     for (const auto& name : field::scene_names()) std::printf("%s\n", name.c_str());

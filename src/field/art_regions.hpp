@@ -172,6 +172,18 @@ inline constexpr std::array<ArtRegion, 1> MATERIAL_GATE_HOOD_REGIONS{{
     {"hood", {2, 2, 330, 98}},
 }};
 
+// The peg-board wall for the standard field; the band above row 815 repeats every 86.6 rows.
+inline constexpr std::string_view GARAGE_WALL = "art/garage.png";
+inline constexpr std::array<ArtRegion, 1> GARAGE_WALL_REGIONS{{
+    {"wall", {0, 0, 991, 1586}},
+}};
+
+// The pointing hand, finger down; the fingertip at (264.5, 984) of its region.
+inline constexpr std::string_view TUTORIAL_POINTER = "art/tutorial-pointer.png";
+inline constexpr std::array<ArtRegion, 1> TUTORIAL_POINTER_REGIONS{{
+    {"hand", {250, 162, 643, 995}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

@@ -11,22 +11,56 @@
 // field frame, the camera's when a screen draws it).
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "canvas/effects.hpp"
 #include "field/art.hpp"
+#include "field/funnel_badges.hpp"
+#include "model/level_data.hpp"
 #include "model/part_record.hpp"
+#include "platform/signal.hpp"
+#include "ui/picture.hpp"
 
 namespace cranklet {
 class Run;
+struct FractureEffect;
 }
 
 namespace cranklet::field {
 
 struct MountStyle;
+class FieldCamera;
+class FieldTarget;
+
+// The blueprint sheet behind the field picture: while enabled it is the
+// picture's underlay, drawn over the letterboxed rectangle that shows the
+// camera's window and scrolled with the camera.
+class BlueprintField {
+ public:
+  BlueprintField(FieldTarget* target, ui::PictureRect* picture, FieldCamera* camera);
+  ~BlueprintField();
+  BlueprintField(const BlueprintField&) = delete;
+  BlueprintField& operator=(const BlueprintField&) = delete;
+
+  bool enabled = false;
+  gfx::BlueprintSheet sheet;
+  void update(std::string_view theme, Vec2 extent, bool grid);
+  void show_grid(bool value);
+  // The rectangle of a picture of that size that shows the window.
+  Rect window_rect(const Rect& picture) const;
+
+ private:
+  void _scroll();
+  FieldTarget* _target;
+  ui::Handle<ui::PictureRect> _picture;
+  FieldCamera* _camera;
+  ScopedConnection _moved;
+};
 
 class Board {
  public:
@@ -129,6 +163,74 @@ class Board {
   // The bracket style of the current theme (the blueprint's paints chalk).
   const MountStyle& mount_style() const;
 
+  // ---- the frame ---------------------------------------------------------
+  static constexpr std::string_view WALL = "art/garage.png";
+  static constexpr float WALL_SPLIT = 815.f / 1586.f;
+  static constexpr float WALL_PITCH = 86.6f / 1586.f;
+  static constexpr int WALL_GROUP = 8;
+  static constexpr float CELL = 48;
+  static constexpr float WIRE_MARGIN = 90;
+  static constexpr float MIN_REACH = 160;
+
+  Board();
+  ~Board();
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  // The level drawn. Whole cells of "height" held to the catalog's range
+  // (16 when absent or not a number) give the extent.
+  void set_level(LevelDocument level);
+  const LevelDocument& level() const { return _level; }
+  Vec2 extent() const { return _extent; }
+  static float field_height(const Json& data);
+
+  // The run drawn, or none. The spring listener lets go of the previous run
+  // without touching it, whether it still exists or not.
+  void set_run(const Run* next);
+
+  std::optional<PartRecord> placement_hint;
+  std::optional<PartRecord> tutorial_selection;
+  bool show_grid() const { return _show_grid; }
+  void set_show_grid(bool value);
+  const std::string& badge_language() const { return _badge_language; }
+  void set_badge_language(std::string language);
+  const std::string& any_caption() const { return _any_caption; }
+  void set_any_caption(std::string caption);
+
+  // Binds the field target (culling, redraws), the picture that shows it
+  // (the blueprint sheet) and the camera (its offset and `moved`).
+  void bind_theme(FieldTarget& target, ui::PictureRect* picture, FieldCamera& camera);
+  BlueprintField* blueprint_field() const { return _sheet.get(); }
+
+  void show_funnel_badges(bool show_all, std::string funnel_id = "");
+  std::string funnel_at(Vec2 point) const;
+  std::vector<FunnelBadge> _visible_funnel_badges();
+
+  // Ages the spring bursts; true while any is left (call each frame then).
+  bool advance(float dt);
+  bool wants_advance() const { return !spring_bursts.empty(); }
+
+  void request_redraw();
+  // The whole frame in field coordinates under the canvas's transform.
+  void draw(Canvas& canvas);
+  // Draws the frame into the bound target when a redraw is due; true when it drew.
+  bool render(Canvas& canvas);
+  // Parts kept by the culling, in document order (what the frame draws).
+  std::vector<const PartRecord*> visible_parts() const;
+  // The band of field y the frame shows, when culling applies.
+  std::optional<std::pair<float, float>> visible_band() const;
+
+  // Layers of the frame, each in field coordinates.
+  void _draw_wall(Canvas& canvas) const;
+  void _draw_grid(Canvas& canvas) const;
+  void _draw_wires(Canvas& canvas) const;
+  void _draw_tutorial_target(Canvas& canvas) const;
+  void _draw_ghost(Canvas& canvas) const;
+  void _draw_run_bodies(Canvas& canvas, const std::vector<const PartRecord*>& visible) const;
+  void _draw_fracture(Canvas& canvas, const FractureEffect& effect) const;
+  void _draw_captures(Canvas& canvas, const PartRecord& finish) const;
+  void _draw_feedback(Canvas& canvas, const PartRecord& finish) const;
+
  private:
   struct Pose {
     Vec2 position;
@@ -139,6 +241,23 @@ class Board {
   void draw_kind(Canvas& canvas, const PartRecord& part, bool ghost, const Pose& pose, Vec2 footprint, float scale,
                  float factor, Color tint, const std::string& material, const std::string& form, bool changed) const;
   void outline(Canvas& canvas, const PartRecord& part, Vec2 footprint, float scale, Color color) const;
+
+  LevelDocument _level;
+  Vec2 _extent{480, 768};
+  bool _show_grid = true;
+  std::string _badge_language = "ru";
+  std::string _any_caption = "ЛЮБАЯ";
+  bool _show_all_funnel_badges = true;
+  std::string _shown_funnel;
+  Json _badge_key;
+  std::vector<FunnelBadge> _badges;
+  ScopedConnection _spring;
+  ScopedConnection _camera_moved;
+  FieldTarget* _target = nullptr;
+  FieldCamera* _camera = nullptr;
+  std::unique_ptr<BlueprintField> _sheet;
+  void _apply_theme();
+  bool _in_band(float y, float reach) const;
 };
 
 }  // namespace cranklet::field

@@ -10,6 +10,7 @@
 #include "field/board_mounts.hpp"
 #include "field/board_part_art.hpp"
 #include "field/funnel_art.hpp"
+#include "field/guide_scenes.hpp"
 #include "field/mechanism_art.hpp"
 #include "field/rigging_art.hpp"
 #include "field/surface_art.hpp"
@@ -251,7 +252,11 @@ void surfaces(Canvas& canvas, float y) {
 
 }  // namespace
 
-std::vector<std::string> scene_names() { return {"painters", "painters-blueprint", "parts", "parts-blueprint"}; }
+std::vector<std::string> scene_names() {
+  std::vector<std::string> names{"painters", "painters-blueprint", "parts", "parts-blueprint"};
+  for (auto& n : guide_scene_names()) names.push_back(n);
+  return names;
+}
 
 void draw_painters_sheet(Canvas& canvas) {
   canvas.draw_rect({0, 0, 480, 920}, Color::rgb(0xe9dcc0));
@@ -307,6 +312,7 @@ void draw_blueprint_sheet(Canvas& canvas) {
 }
 
 bool draw_scene(Canvas& canvas, std::string_view name) {
+  if (draw_guide_scene(canvas, name)) return true;
   if (name == "painters") {
     canvas.begin_frame(Color::rgb(0xe9dcc0));
     draw_painters_sheet(canvas);

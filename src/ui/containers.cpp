@@ -176,8 +176,27 @@ Rect ScrollBar::grabber_rect() const {
 
 void ScrollBar::draw(gfx::Canvas& canvas) {
   float r = across(size(), vertical) / 2;
-  canvas.draw_rounded_rect({0, 0, size().x, size().y}, r, tinted(track));
-  canvas.draw_rounded_rect(grabber_rect(), r, tinted(is_hovered() || _dragging ? grabber_hover : grabber));
+  auto skinned = [&](const gfx::StyleBox& box) {
+    gfx::StyleBox b = box;
+    b.background = tinted(b.background);
+    b.border = tinted(b.border);
+    b.shadow = tinted(b.shadow);
+    return b;
+  };
+  const Rect whole{0, 0, size().x, size().y};
+  const std::optional<gfx::StyleBox>& track_skin = has_focus() && track_focus_style ? track_focus_style : track_style;
+  if (track_skin)
+    canvas.draw_style_box(whole, skinned(*track_skin));
+  else
+    canvas.draw_rounded_rect(whole, r, tinted(track));
+  const std::optional<gfx::StyleBox>& grab_skin =
+      _dragging && grabber_pressed_style ? grabber_pressed_style
+      : (is_hovered() || _dragging) && grabber_hover_style ? grabber_hover_style
+                                                            : grabber_style;
+  if (grab_skin)
+    canvas.draw_style_box(grabber_rect(), skinned(*grab_skin));
+  else
+    canvas.draw_rounded_rect(grabber_rect(), r, tinted(is_hovered() || _dragging ? grabber_hover : grabber));
 }
 
 void ScrollBar::on_gui_input(InputEvent& e) {

@@ -1,6 +1,8 @@
 #pragma once
 // Containers that place their children: rows and columns, flowing rows, and
 // the scroll container with its scroll bars.
+#include <optional>
+
 #include "ui/control.hpp"
 #include "ui/theme.hpp"
 
@@ -57,6 +59,15 @@ class ScrollBar : public Control {
   Color track = Color{0, 0, 0, 0.08f};
   Color grabber = Color{0, 0, 0, 0.35f};
   Color grabber_hover = Color{0, 0, 0, 0.5f};
+  // Skins that replace the flat colours when set: the track, the track
+  // while the bar has the focus, the grabber, the grabber under the
+  // pointer and the grabber while dragged.
+  std::optional<gfx::StyleBox> track_style;
+  std::optional<gfx::StyleBox> track_focus_style;
+  std::optional<gfx::StyleBox> grabber_style;
+  std::optional<gfx::StyleBox> grabber_hover_style;
+  std::optional<gfx::StyleBox> grabber_pressed_style;
+  bool dragging() const { return _dragging; }
 
   // value in [0, max], page the visible length.
   void set_range(float max, float page);

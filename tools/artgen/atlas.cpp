@@ -66,7 +66,8 @@ std::vector<Picture> pictures() {
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
-          garage_parts(), finish_hopper(), material_gate_hood()};
+          garage_parts(), finish_hopper(), material_gate_hood(),
+          garage_wall(), tutorial_pointer()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

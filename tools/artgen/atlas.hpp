@@ -67,6 +67,9 @@ Picture game_icons();
 Picture bolt();
 Picture journey();
 Picture workbench();
+// The field's wall and the tutorial pointer's hand.
+Picture garage_wall();
+Picture tutorial_pointer();
 // The neutral portrait and the poses "crying", "explain", "thinking", "happy", "oops".
 Picture mentor(const std::string& pose = "");
 // The neutral picture and "explain".
