@@ -387,4 +387,38 @@ std::string join(std::string_view folder, std::string_view name) {
   return out;
 }
 
+
+Status write_synced(const std::string& path, std::string_view data) {
+  if (path.empty() || path.back() == '/')
+    return Status::failure(system_error("Не удалось записать файл %s: %s", path, EINVAL));
+  int fd = -1;
+  if (!injected(Step::open)) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Status::failure(system_error("Не удалось создать файл %s: %s", path, errno));
+  if (!write_all(fd, data)) {
+    const int err = errno;
+    ::close(fd);
+    return Status::failure(system_error("Не удалось записать файл %s: %s", path, err));
+  }
+  if (injected(Step::fsync) || fsync_fd(fd) < 0) {
+    const int err = errno;
+    ::close(fd);
+    return Status::failure(system_error("Не удалось сохранить файл %s на диск: %s", path, err));
+  }
+  if (::close(fd) < 0) return Status::failure(system_error("Не удалось записать файл %s: %s", path, errno));
+  return Status::success();
+}
+
+Status sync_folder(const std::string& folder) {
+  const std::string dir = folder.empty() ? std::string(".") : folder;
+  int dfd = -1;
+  if (!injected(Step::dir_fsync)) dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return Status::failure(system_error("Не удалось сохранить папку %s на диск: %s", dir, errno));
+  const int r = fsync_fd(dfd);
+  const int err = errno;
+  ::close(dfd);
+  if (r < 0 && err != EINVAL && err != ENOTSUP)
+    return Status::failure(system_error("Не удалось сохранить папку %s на диск: %s", dir, err));
+  return Status::success();
+}
+
 }  // namespace cranklet::files

@@ -69,6 +69,18 @@ std::string user_dir_override();
 // Joins a folder and a file name with one "/".
 std::string join(std::string_view folder, std::string_view name);
 
+// Writes data to path (created or emptied), forces it to the disk and
+// closes it: the steps open, write and fsync below. Unlike write_atomic it
+// writes the named file itself, so a caller that arranges its own renames
+// (a temporary file beside a backup) decides what a failure leaves; a failed
+// write may leave a partial file at path.
+Status write_synced(const std::string& path, std::string_view data);
+
+// Forces the folder's entries to the disk, so that renames into it survive a
+// power loss (the step dir_fsync below). File systems that cannot sync a
+// folder lose nothing by it, so their refusal counts as success.
+Status sync_folder(const std::string& folder);
+
 // ---- Fault injection, for tests of code that saves. ----
 
 // The steps of write_atomic, in order.

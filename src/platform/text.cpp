@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/float_chars.hpp"
@@ -209,6 +210,11 @@ std::string fill_from(std::string_view pattern, const Args& args) {
         ++i;
         continue;
       }
+      if (d == '.' && pattern.substr(i + 1, 3) == ".2f" && next != args.end()) {
+        out.append(*next++);
+        i += 3;
+        continue;
+      }
     }
     out.push_back(c);
   }
@@ -274,6 +280,33 @@ std::optional<long long> parse_int(std::string_view s) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
   return v;
+}
+
+
+std::string format_fixed(double v, int decimals) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  decimals = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+  long long scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double scaled = std::round(std::fabs(v) * static_cast<double>(scale));
+  std::string digits;
+  if (scaled < 9.0e15) {
+    digits = format_int(static_cast<long long>(scaled));
+  } else {
+    // Beyond 2^53 every double is whole, so its digits need no fraction and
+    // "%.0f" prints no decimal point a locale could change.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", scaled);
+    digits = buf;
+  }
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  }
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return (v < 0 && !zero) ? "-" + digits : digits;
 }
 
 }  // namespace cranklet::text

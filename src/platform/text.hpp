@@ -41,7 +41,8 @@ bool ends_with(std::string_view s, std::string_view suffix);
 // on its own line and cannot steer a terminal; other text is unchanged.
 std::string printable(std::string_view s);
 
-// Fills printf-style "%d", "%s" and "%%" of the system's messages in order.
+// Fills printf-style "%d", "%s", "%.2f" and "%%" of the system's messages in
+// order ("%.2f" takes its text from format_fixed(v, 2)).
 // Missing arguments leave the directive as written; extra ones are ignored.
 // Every argument is already text: callers pass numbers through format_int or
 // format_number, so the result never depends on the C locale.
@@ -56,5 +57,11 @@ std::string format_int(long long v);
 std::string format_number(double v);
 std::optional<double> parse_number(std::string_view s);
 std::optional<long long> parse_int(std::string_view s);
+
+// The number with exactly `decimals` digits after a "." (0 to 9), rounded
+// half away from zero, whatever the C locale: format_fixed(1.5, 2) is
+// "1.50" everywhere. -0 and values that round to zero are written without a
+// sign; non-finite values are "nan", "inf" and "-inf".
+std::string format_fixed(double v, int decimals);
 
 }  // namespace cranklet::text

@@ -1,0 +1,39 @@
+#pragma once
+// The game's interface texts: one constant table of key -> Russian, English
+// and Turkish text, and the one lookup through which every screen turns a
+// key into shown words. The lookup also answers for the names of body
+// materials, coatings, tray liquids and guide-rail labels, which live with
+// their definitions in the model.
+//
+// Texts carry "%d", "%s", "%.2f" and "%%" for the caller to fill with
+// text::fill after the lookup (all three columns hold the same ones in the
+// same order), "\n" for a line break, and the name tokens "{mentor}" and
+// "{murka}", which the lookup fills.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/locale_choice.hpp"
+
+namespace cranklet {
+
+struct TextRow {
+  std::string_view key;
+  TextVariants text;  // ru, en, tr
+};
+
+class Strings {
+ public:
+  // Key -> texts, every row with all three columns.
+  static const std::span<const TextRow> TEXT;
+  static constexpr const auto& LANGUAGES = LocaleChoice::LANGUAGES;
+
+  // The key's text in the language; never fails: a key without a text comes
+  // back unchanged, a language without a column of its own reads English.
+  static std::string line(std::string_view key, std::string_view language);
+
+  // The table's row of a key, or nullptr.
+  static const TextRow* row(std::string_view key);
+};
+
+}  // namespace cranklet
