@@ -19,6 +19,7 @@
 #include "field/board_mounts.hpp"
 #include "field/board_part_art.hpp"
 #include "field/funnel_art.hpp"
+#include "field/garage_ui.hpp"
 #include "field/mechanism_art.hpp"
 #include "field/rigging_art.hpp"
 #include "field/surface_art.hpp"
@@ -27,6 +28,7 @@
 #include "model/level_data.hpp"
 #include "platform/files.hpp"
 #include "simulation/run.hpp"
+#include "ui/tree.hpp"
 
 namespace {
 
@@ -225,5 +227,92 @@ void BM_DenseFieldRecording(benchmark::State& state) {
   frames(state, canvas, nullptr);
 }
 BENCHMARK(BM_DenseFieldRecording)->Unit(benchmark::kMillisecond);
+
+// A shop-like page of the widget kit, built whole and drawn, as the shop
+// rebuilds it on every purchase: the workbench backdrop and 20 cards, each a
+// panel with a name, four icons (a part, a surface, a coin and a pictogram:
+// 80 icons) and a price button. Goal: under 4 ms accelerated and under 16 ms
+// on the software renderer.
+void build_shop(cranklet::ui::Control& root) {
+  static const char* const PARTS[] = {"ball", "cube", "star", "spring", "gap_ramp", "curved_ramp", "candle", "rope",
+                                      "bolt", "timer", "cargo_dispenser", "bowling_ball", "ramp", "fan", "boat",
+                                      "balance_scale", "ball_cradle", "bumper", "pressure_switch", "brake_net"};
+  static const char* const SURFACES[][2] = {{"wood", "materials"}, {"ice", "materials"}, {"oil", "modifiers"},
+                                            {"sand", "modifiers"},  {"syrup", "liquids"}, {"braid", "fibers"}};
+  static const char* const PICTOGRAMS[] = {"power", "rpm", "mass", "delay", "damping", "from", "to"};
+  GarageUi::picture(root, {0, 0, 480, 920}, GarageUi::art(GarageUi::GARAGE), true);
+  for (int i = 0; i < 20; ++i) {
+    const float x = 12.0f + 232 * (i % 2), y = 60.0f + 84 * (i / 2);
+    GarageUi::panel(root, {x, y, 224, 78}, GarageUi::PAPER, 12);
+    GarageUi::text(root, {x + 8, y + 6, 140, 22}, "Part number " + std::to_string(i + 1), 16);
+    GarageUi::part_icon(root, {x + 8, y + 30, 40, 40}, PARTS[i]);
+    GarageUi::surface_icon(root, {x + 52, y + 30, 40, 40}, SURFACES[i % 6][0], SURFACES[i % 6][1]);
+    GarageUi::resource_icon(root, {x + 96, y + 34, 32, 32}, "coin");
+    GarageUi::pictogram(root, {x + 132, y + 34, 32, 32}, PICTOGRAMS[i % 7]);
+    GarageUi::button(root, {x + 168, y + 30, 50, 40}, std::to_string(40 + i), [] {}, i % 3 ? GarageUi::GOLD : GarageUi::TEAL, 16);
+  }
+}
+
+void kit_frames(benchmark::State& state, gfx::Canvas& canvas, SDL_Renderer* renderer) {
+  canvas.set_reporter([](const std::string&) {});
+  int controls = 0;
+  for (auto _ : state) {
+    canvas.begin_frame(Color::rgb(0x6b4a33));
+    cranklet::ui::UiTree tree{{480, 920}};
+    build_shop(tree.root());
+    tree.draw(canvas);
+    canvas.end_frame();
+    if (renderer) SDL_RenderFlush(renderer);
+    controls = int(tree.root().child_count());
+    benchmark::ClobberMemory();
+  }
+  state.counters["draw_calls"] = canvas.draw_calls();
+  state.counters["controls"] = controls;
+}
+
+void BM_ShopPageSoftware(benchmark::State& state) {
+  auto canvas = HeadlessCanvas::create(480, 920);
+  if (!canvas) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  kit_frames(state, *canvas, canvas->renderer());
+}
+BENCHMARK(BM_ShopPageSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_ShopPageAccelerated(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no video driver");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 920, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  if (!renderer) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SkipWithError("no accelerated renderer here");
+    return;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  state.SetLabel(info.name);
+  {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SdlCanvas canvas(renderer, DesignView::fit({480, 920}, {float(w), float(h)}), false);
+    kit_frames(state, canvas, renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_ShopPageAccelerated)->Unit(benchmark::kMillisecond);
+
+void BM_ShopPageRecording(benchmark::State& state) {
+  RecordingCanvas canvas;
+  kit_frames(state, canvas, nullptr);
+}
+BENCHMARK(BM_ShopPageRecording)->Unit(benchmark::kMillisecond);
 
 }  // namespace

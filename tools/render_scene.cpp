@@ -1,7 +1,7 @@
 // Renders a named test scene of the drawing layer to a PNG, headless, so a
 // person can look at what the canvas draws.
 //
-//   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated]
+//   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr]
 //   cranklet-render-scene --list
 //
 // --smooth turns on the antialiasing fringe, which the software renderer
@@ -16,18 +16,23 @@
 
 #include "canvas/scenes.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "field/kit_scenes.hpp"
 #include "field/scenes.hpp"
 #include "platform/text.hpp"
 
 namespace {
 
-// The canvas's own scenes, then the field's.
+// The language of the scenes that show texts (the widget kit's).
+std::string language = "en";
+
+// The canvas's own scenes, then the field's, then the widget kit's.
 bool draw(cranklet::gfx::Canvas& canvas, const std::string& scene) {
-  return cranklet::gfx::draw_scene(canvas, scene) || cranklet::field::draw_scene(canvas, scene);
+  return cranklet::gfx::draw_scene(canvas, scene) || cranklet::field::draw_scene(canvas, scene) ||
+         cranklet::field::draw_kit_scene(canvas, scene, language);
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated]\n       cranklet-render-scene --list\n");
+  std::fprintf(stderr, "usage: cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr]\n       cranklet-render-scene --list\n");
   return 2;
 }
 
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const auto& name : gfx::scene_names()) std::printf("%s\n", name.c_str());
     for (const auto& name : field::scene_names()) std::printf("%s\n", name.c_str());
+    for (const auto& name : field::kit_scene_names()) std::printf("%s\n", name.c_str());
     return 0;
   }
   if (argc < 3) return usage();
@@ -101,6 +107,9 @@ int main(int argc, char** argv) {
       smooth = true;
     } else if (arg == "--accelerated") {
       accelerated = true;
+    } else if (arg == "--lang" && i + 1 < argc) {
+      language = argv[++i];
+      if (language != "ru" && language != "en" && language != "tr") return usage();
     } else if (arg == "--scale" && i + 1 < argc) {
       auto value = text::parse_number(argv[++i]);
       if (!value || !(*value >= 0.25 && *value <= 4)) return usage();

@@ -54,6 +54,96 @@ inline constexpr std::array<ArtRegion, 1> GARAGE_DISPENSER_REGIONS{{
     {"housing", {2, 2, 256, 216}},
 }};
 
+// The menu icons in a 3 x 3 grid of 418-pixel cells: journey, union, shop, workshop, feed, calendar, gift, dice, trophy.
+inline constexpr std::string_view GAME_ICONS = "art/game-icons.png";
+inline constexpr std::array<ArtRegion, 9> GAME_ICONS_REGIONS{{
+    {"journey", {0, 0, 418, 418}},
+    {"union", {418, 0, 418, 418}},
+    {"shop", {836, 0, 418, 418}},
+    {"workshop", {0, 418, 418, 418}},
+    {"feed", {418, 418, 418, 418}},
+    {"calendar", {836, 418, 418, 418}},
+    {"gift", {0, 836, 418, 418}},
+    {"dice", {418, 836, 418, 418}},
+    {"trophy", {836, 836, 418, 418}},
+}};
+
+// The bolt, within its region.
+inline constexpr std::string_view BOLT = "art/bolt.png";
+inline constexpr std::array<ArtRegion, 1> BOLT_REGIONS{{
+    {"bolt", {245, 220, 770, 818}},
+}};
+
+// The journey map behind the menu, two pixels per unit of the 480-wide column.
+inline constexpr std::string_view JOURNEY = "art/journey.png";
+inline constexpr std::array<ArtRegion, 1> JOURNEY_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// The workbench behind the other pages, two pixels per unit of the 480-wide column.
+inline constexpr std::string_view WORKBENCH = "art/workbench.png";
+inline constexpr std::array<ArtRegion, 1> WORKBENCH_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// The mentor's neutral portrait; her face fills the avatar square.
+inline constexpr std::string_view MENTOR = "art/mentor.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// The mentor, pose "crying", in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_CRYING = "art/mentor-crying.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_CRYING_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// The mentor, pose "explain", in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_EXPLAIN = "art/mentor-explain.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_EXPLAIN_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// The mentor, pose "thinking", in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_THINKING = "art/mentor-thinking.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_THINKING_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// The mentor, pose "happy", in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_HAPPY = "art/mentor-happy.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_HAPPY_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// The mentor, pose "oops", in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_OOPS = "art/mentor-oops.png";
+inline constexpr std::array<ArtRegion, 2> MENTOR_OOPS_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+    {"hint", {184, 18, 884, 810}},
+}};
+
+// Murka the cat; her face fills each of the three frames.
+inline constexpr std::string_view MURKA = "art/murka.png";
+inline constexpr std::array<ArtRegion, 3> MURKA_REGIONS{{
+    {"portrait", {183, 15, 908, 829}},
+    {"card", {275, 14, 672, 672}},
+    {"face", {318, 16, 640, 640}},
+}};
+
+// Murka, pose "explain", in the neutral picture's frame.
+inline constexpr std::string_view MURKA_EXPLAIN = "art/murka-explain.png";
+inline constexpr std::array<ArtRegion, 3> MURKA_EXPLAIN_REGIONS{{
+    {"portrait", {183, 15, 908, 829}},
+    {"card", {275, 14, 672, 672}},
+    {"face", {318, 16, 640, 640}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

@@ -25,6 +25,7 @@ void fill_gutter(Surface& s, const Region& r) {
 }  // namespace
 
 Painted paint(const Picture& picture) {
+  if (picture.whole) return paint_whole(picture);
   Painted out;
   // Shelf packing in the order given: a sprite goes on the current row while
   // it fits, else starts a new row.
@@ -54,7 +55,10 @@ Painted paint(const Picture& picture) {
 }
 
 std::vector<Picture> pictures() {
-  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser()};
+  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
+          game_icons(), bolt(), journey(), workbench(),
+          mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
+          murka(), murka("explain")};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

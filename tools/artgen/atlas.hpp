@@ -24,17 +24,23 @@ struct Sprite {
   std::function<void(const Pen&)> paint;
 };
 
+struct Region {
+  std::string name;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Picture {
   std::string file;     // relative to the source root, "art/….png"
   std::string symbol;   // C++ name of its constants, "GARAGE_OBSTACLES"
   std::string comment;  // one line for the region table
   int row_width = 1024; // rows are filled up to this many pixels
   std::vector<Sprite> sprites;
-};
-
-struct Region {
-  std::string name;
-  int x = 0, y = 0, width = 0, height = 0;
+  // A whole picture (a portrait, a page background, an icon grid) is its one
+  // sprite with no packing and no gutter, painted at 1/reduce of its size and
+  // enlarged; `marks` are the regions the table lists for it.
+  bool whole = false;
+  int reduce = 1;
+  std::vector<Region> marks;
 };
 
 struct Painted {
@@ -43,6 +49,7 @@ struct Painted {
 };
 
 Painted paint(const Picture& picture);
+Painted paint_whole(const Picture& picture);
 
 // Every picture the generator makes, in the order of the region table.
 std::vector<Picture> pictures();
@@ -52,6 +59,14 @@ Picture garage_obstacles();
 Picture garage_mounts();
 Picture garage_controls();
 Picture garage_dispenser();
+Picture game_icons();
+Picture bolt();
+Picture journey();
+Picture workbench();
+// The neutral portrait and the poses "crying", "explain", "thinking", "happy", "oops".
+Picture mentor(const std::string& pose = "");
+// The neutral picture and "explain".
+Picture murka(const std::string& pose = "");
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
