@@ -1,0 +1,82 @@
+// Every page and card of the game screen drawn headless in both window
+// sizes, written as pictures for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "canvas/sdl_canvas.hpp"
+#include "game/game_fixture.hpp"
+
+namespace cranklet::testing {
+namespace {
+
+struct Size {
+  const char* name;
+  float height;
+};
+constexpr Size SIZES[] = {{"920", 920}, {"1066", 1066}};
+
+struct GamePages : GameFixture {
+  std::vector<std::string> missing;
+
+  void shot(const std::string& name, float h) {
+    frame();
+    auto canvas = gfx::HeadlessCanvas::create(480, int(h), 1);
+    ASSERT_TRUE(canvas);
+    canvas->set_reporter([this](const std::string& m) { missing.push_back(m); });
+    canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
+    tree.draw(*canvas);
+    canvas->end_frame();
+    std::filesystem::create_directories(CRANKLET_GAME_PAGES_DIR);
+    const std::string file = std::string(CRANKLET_GAME_PAGES_DIR) + "/" + name + ".png";
+    ASSERT_TRUE(canvas->save_png(file)) << file;
+    // Something is drawn over the whole window, never the clear colour alone.
+    EXPECT_NE(canvas->pixel(240, int(h) - 4), gfx::Color::rgb(0x2b3a2f)) << name;
+  }
+};
+
+TEST_F(GamePages, FrameMenuAndCards) {
+  open(true);
+  for (const Size& size : SIZES) {
+    tree.set_size({480, size.height});
+    const std::string s = std::string("-") + size.name;
+    game->_go("menu");
+    shot("menu" + s, size.height);
+    game->_developer_profiles.insert("1");
+    game->_go("menu");
+    shot("menu-developer" + s, size.height);
+    game->_developer_profiles.clear();
+
+    set_profile("completed", 200);
+    for (int page : {0, 1, 20}) {
+      game->_go("journey", page);
+      shot("journey-" + std::to_string(page) + s, size.height);
+    }
+    game->_go("shop");
+    shot("shop" + s, size.height);
+    game->_go("workshop");
+    game->_push("pets");
+    shot("pets-with-back" + s, size.height);
+    game->level_number = 4;
+    game->_go("lesson");
+    shot("lesson-header" + s, size.height);
+    game->level_number = 120;
+    game->_go("course");
+    shot("course-blueprint" + s, size.height);
+    game->_go("journey");
+    frame();
+    game->_message(game->say("gift"), game->say("soon"), "gift");
+    shot("message-card" + s, size.height);
+    set_profile("hide_development", true);
+    game->_go("journey");
+    shot("footer-hidden-development" + s, size.height);
+    set_profile("hide_development", false);
+  }
+  // Only the pictures still to be drawn may be missing.
+  for (const std::string& m : missing) {
+    EXPECT_TRUE(m.find("mentor-menu-developer") != std::string::npos) << m;
+  }
+}
+
+}  // namespace
+}  // namespace cranklet::testing
