@@ -92,7 +92,7 @@ void Game::_start_field_intro() {
 
 void Game::_draw_objective() {
   const LevelDocument level = Campaign::load_level(level_number);
-  if (!level.guard && !json::find(level.data, "parts")) {
+  if (!Campaign::has_level(level_number)) {
     objective_pending = false;
     return;
   }
@@ -123,11 +123,10 @@ void Game::_draw_objective() {
 
   // The start boxes on the left, the funnels on the right.
   std::vector<const Json*> badges;
-  if (const Json* parts = json::find(level.data, "parts"); parts && parts->is_array())
-    for (const Json& p : *parts) {
-      const std::string type = json::string_or(p, "type", "");
-      if (type == "start" || type == "finish") badges.push_back(&p);
-    }
+  for (const PartRecord& p : level.parts) {
+    const std::string type = json::string_or(p.data, "type", "");
+    if (type == "start" || type == "finish") badges.push_back(&p.data);
+  }
   const float badge_w = badges.size() > 1 ? 176 : 240;
   float bx = badges.size() > 1 ? 16 : (398 - badge_w) / 2;
   for (const Json* p : badges) {

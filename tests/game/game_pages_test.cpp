@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "canvas/sdl_canvas.hpp"
+#include "field/garage_ui.hpp"
 #include "game/game_fixture.hpp"
 
 namespace cranklet::testing {
+namespace field = cranklet::field;
 namespace {
 
 struct Size {
@@ -48,6 +50,7 @@ TEST_F(GamePages, FrameMenuAndCards) {
     game->_developer_profiles.clear();
 
     set_profile("completed", 200);
+    game->progress->data["active"] = "1";
     for (int page : {0, 1, 20}) {
       game->_go("journey", page);
       shot("journey-" + std::to_string(page) + s, size.height);
@@ -67,6 +70,24 @@ TEST_F(GamePages, FrameMenuAndCards) {
     frame();
     game->_message(game->say("gift"), game->say("soon"), "gift");
     shot("message-card" + s, size.height);
+    game->_open_lesson(12, true);
+    shot("objective-card" + s, size.height);
+    game->_accept_objective();
+    for (int stars = 0; stars <= 3; ++stars) {
+      game->_queue_render();
+      frame();
+      game->show_course_result({0, 200, 480, 560}, Json{{"stars", stars}, {"coins", stars * 20}, {"bolts", stars / 3}},
+                               {}, {});
+      shot("result-card-" + std::to_string(stars) + s, size.height);
+    }
+    game->_queue_render();
+    frame();
+    game->show_run_failure({0, 200, 480, 560}, {}, {});
+    shot("failure-card" + s, size.height);
+    game->_queue_render();
+    frame();
+    game->_message(game->say("build_points"), game->say("budget_help"), "workshop");
+    shot("message-budget-help" + s, size.height);
     set_profile("hide_development", true);
     game->_go("journey");
     shot("footer-hidden-development" + s, size.height);
@@ -74,7 +95,9 @@ TEST_F(GamePages, FrameMenuAndCards) {
   }
   // Only the pictures still to be drawn may be missing.
   for (const std::string& m : missing) {
-    EXPECT_TRUE(m.find("mentor-menu-developer") != std::string::npos) << m;
+    EXPECT_TRUE(m.find("mentor-menu-developer") != std::string::npos ||
+                m.find(std::string(field::GarageUi::PARTS_ATLAS)) != std::string::npos)
+        << m;
   }
 }
 
