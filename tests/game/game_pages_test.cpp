@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "canvas/sdl_canvas.hpp"
 #include "field/garage_ui.hpp"
@@ -21,9 +23,13 @@ constexpr Size SIZES[] = {{"920", 920}, {"1066", 1066}};
 struct GamePages : GameFixture {
   std::vector<std::string> missing;
 
+  // One canvas per window size, so its picture caches serve every shot.
+  std::map<int, std::unique_ptr<gfx::HeadlessCanvas>> canvases;
+
   void shot(const std::string& name, float h) {
     frame();
-    auto canvas = gfx::HeadlessCanvas::create(480, int(h), 1);
+    auto& canvas = canvases[int(h)];
+    if (!canvas) canvas = gfx::HeadlessCanvas::create(480, int(h), 1);
     ASSERT_TRUE(canvas);
     canvas->set_reporter([this](const std::string& m) { missing.push_back(m); });
     canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
