@@ -144,6 +144,18 @@ inline constexpr std::array<ArtRegion, 3> MURKA_EXPLAIN_REGIONS{{
     {"face", {318, 16, 640, 640}},
 }};
 
+// The menu's mentor in developer mode, in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_MENU_DEVELOPER = "art/mentor-menu-developer.png";
+inline constexpr std::array<ArtRegion, 1> MENTOR_MENU_DEVELOPER_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+}};
+
+// The splash shown before the game's first screen, centred on its colour.
+inline constexpr std::string_view SPLASH = "art/splash.png";
+inline constexpr std::array<ArtRegion, 1> SPLASH_REGIONS{{
+    {"picture", {0, 0, 720, 720}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

@@ -67,6 +67,12 @@ Picture workbench();
 Picture mentor(const std::string& pose = "");
 // The neutral picture and "explain".
 Picture murka(const std::string& pose = "");
+// The mentor in a pose, painted into a picture of the portrait's frame.
+void paint_mentor(const Pen& pen, const std::string& pose);
+// The game screen's own pictures: the menu's mentor in developer mode and
+// the splash.
+Picture mentor_menu_developer();
+Picture splash();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
