@@ -9,6 +9,8 @@
 #include "model/catalog.hpp"
 #include "model/level_dialogue.hpp"
 #include "model/story_data.hpp"
+#include "platform/data_root.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "ui/tree.hpp"
@@ -139,12 +141,16 @@ void Game::start() {
   _field_touches->active_field = [this] { return _field_for_touch(); };
   for (const auto& [id, definition] : Campaign::shop_definitions()) part_definitions.emplace(id, definition);
 
-  const ValidationResult entry = StoryData::read_entries();
-  if (entry.ok) {
-    _entry_story = entry.value;
-  } else {
-    log_warning("entry story: " + entry.error);
-    _entry_story = Json::object();
+  // A package without an entry story simply has none; one that is there
+  // but does not read is reported.
+  _entry_story = Json::object();
+  if (files::exists(data::path(StoryData::ENTRY_PATH))) {
+    const ValidationResult entry = StoryData::read_entries();
+    if (entry.ok) {
+      _entry_story = entry.value;
+    } else {
+      log_warning("entry story: " + entry.error);
+    }
   }
   const auto add_language = [this](const std::string& code) {
     const bool known = std::any_of(languages.begin(), languages.end(), [&](const auto& l) { return l.first == code; });

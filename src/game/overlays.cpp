@@ -72,7 +72,7 @@ FailureOverlay::FailureOverlay(std::string restart_label, std::string edit_label
   _restart->tooltip = _restart->accessibility_name = std::move(restart_label);
   _edit->tooltip = _edit->accessibility_name = std::move(edit_label);
   for (ui::Button* b : {_restart, _edit}) b->focus_mode = ui::FocusMode::all;
-  const auto arrows = [this](ui::Button* self, ui::Button* other) {
+  const auto arrows = [](ui::Button* self, ui::Button* other) {
     self->gui_input.connect(*self, [other](ui::InputEvent& e) {
       if (e.kind != ui::EventKind::key || !e.pressed) return;
       if (e.key == ui::Key::left || e.key == ui::Key::right || e.key == ui::Key::tab) {
