@@ -1,13 +1,11 @@
 // The committed pictures under art/ and their region table are what the
-// generator makes: it is run into a temporary folder and every pixel and
-// the table are compared, so a hand edit or a stale picture fails here.
+// generator makes: every picture is painted and its pixels and the table
+// are compared, so a hand edit or a stale picture fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <span>
-#include <unistd.h>
 
 #include "atlas.hpp"
 #include "field/art.hpp"
@@ -24,26 +22,25 @@ std::optional<RgbaPicture> decode(const std::string& path) {
 }
 
 TEST(Artgen, RemakesTheCommittedPicturesAndRegionTable) {
-  const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("cranklet-artgen-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(temp);
-  std::string error;
-  ASSERT_TRUE(artgen::write_all(temp.string(), &error)) << error;
-  for (const artgen::Picture& picture : artgen::pictures()) {
-    const auto made = decode((temp / picture.file).string());
+  // Painted in memory: the PNG files are lossless, so their pixels are the
+  // painted ones, and encoding the large pages again would only cost time.
+  const std::vector<artgen::Picture> all = artgen::pictures();
+  std::vector<artgen::Painted> painted;
+  for (const artgen::Picture& picture : all) {
+    painted.push_back(artgen::paint(picture));
+    const gfx::Image& made = painted.back().image;
     const auto committed = decode(art_path(picture.file));
-    ASSERT_TRUE(made) << picture.file;
     ASSERT_TRUE(committed) << picture.file << " is missing or broken; run cranklet-artgen";
-    ASSERT_EQ(made->width, committed->width) << picture.file;
-    ASSERT_EQ(made->height, committed->height) << picture.file;
+    ASSERT_EQ(made.width, committed->width) << picture.file;
+    ASSERT_EQ(made.height, committed->height) << picture.file;
+    ASSERT_EQ(made.rgba.size(), committed->rgba.size()) << picture.file;
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < made->rgba.size(); ++i) differing += made->rgba[i] != committed->rgba[i];
+    for (std::size_t i = 0; i < made.rgba.size(); ++i) differing += made.rgba[i] != committed->rgba[i];
     EXPECT_EQ(differing, 0u) << picture.file << " differs from what cranklet-artgen makes";
   }
-  const auto table = files::read((temp / "src/field/art_regions.hpp").string());
   const auto committed = files::read(art_path("src/field/art_regions.hpp"));
-  ASSERT_TRUE(table && committed);
-  EXPECT_EQ(table.data, committed.data);
-  std::filesystem::remove_all(temp);
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(artgen::region_table(all, painted), committed.data);
 }
 
 TEST(Artgen, CommittedRegionsHaveARepeatedEdgeGutter) {

@@ -3,6 +3,9 @@
 // regions, and the pose pictures share their neutral picture's frame.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "atlas.hpp"
 #include "field/art.hpp"
 #include "field/garage_ui.hpp"
@@ -12,10 +15,15 @@
 namespace cranklet::field {
 namespace {
 
-std::optional<RgbaPicture> committed(std::string_view file) {
-  const auto bytes = files::read(art_path(file));
-  if (!bytes) return std::nullopt;
-  return png::decode_rgba(bytes.data);
+// Each committed picture decoded once for all the tests here.
+const std::optional<RgbaPicture>& committed(std::string_view file) {
+  static std::map<std::string, std::optional<RgbaPicture>, std::less<>> decoded;
+  auto it = decoded.find(file);
+  if (it == decoded.end()) {
+    const auto bytes = files::read(art_path(file));
+    it = decoded.emplace(std::string(file), bytes ? png::decode_rgba(bytes.data) : std::nullopt).first;
+  }
+  return it->second;
 }
 
 TEST(KitArt, EveryRegionFitsItsPicture) {
