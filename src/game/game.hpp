@@ -210,6 +210,15 @@ class Game : public ui::Control {
   void _continue_lesson(int number);
   void _advance_after_victory(int number);
   void _present_entry();
+  // ---- stories ---------------------------------------------------------------------
+  bool _show_entry_story();
+  bool _dispatch_entry_event(const std::string& event, bool remember_empty = true,
+                             std::function<void()> continuation = nullptr);
+  void _finish_entry_event(const std::string& event, std::function<void()> continuation);
+  bool _show_story(int level, const std::string& event, std::function<void()> finished);
+  void _play_story(std::vector<Json> lines, const std::string& default_language, std::function<void()> finished,
+                   const std::string& background = "screen");
+  void _finish_story(std::function<void()> finished);
   void _start_field_intro();
   void _draw_objective();
   void _objective_funnel(ui::Control& card, const ui::Rect& area, const Json& part);

@@ -70,20 +70,14 @@ void Game::_advance_after_victory(int number) {
   if (page == "lesson" && lesson_view) won = _state(number).won;
   if (page == "course") won = free_view && free_view->won();
   if (!won) return;
+  if (!_story_after_seen) {
+    _story_after_seen = true;
+    if (_show_story(number, "after_clear", [this, number] { _continue_lesson(number); })) return;
+  }
   _continue_lesson(number);
 }
 
 // ---- entering a visit ---------------------------------------------------------------
-
-void Game::_present_entry() {
-  if (page != "lesson" && page != "course") return;
-  if (objective_pending) {
-    _draw_objective();
-  } else if (_field_intro_pending) {
-    _start_field_intro();
-  }
-  _field_intro_pending = false;
-}
 
 void Game::_start_field_intro() {
   FieldScreen* f = page == "lesson" ? lesson_view.get() : free_view.get();

@@ -215,9 +215,12 @@ void Game::_tap_tab(const std::string& tab) {
 
 void Game::_open_activity(const std::string& key) {
   if (_hide_development() || _story_showing()) return;
-  // Entry stories of the activities come with the story overlay; until then
-  // the message shows at once.
-  _message(say(key), say("soon"), key);
+  auto message = [this, key] { _message(say(key), say("soon"), key); };
+  if (page == "course" && free_view && (free_view->running() || free_view->won())) {
+    message();
+    return;
+  }
+  if (!_dispatch_entry_event(key, false, message)) message();
 }
 
 // ---- developer mode --------------------------------------------------------------------

@@ -50,6 +50,8 @@ struct GameFixture : ::testing::Test {
   std::vector<bool> mutes;
   ui::Handle<FieldDouble> field;
   int sheets_on_new_fields = 0;
+  // The entry story the game reads at its start (none when empty).
+  Json entry_story = Json::object();
   bool developer = false;
 
   void open(bool developer_build = false) {
@@ -67,6 +69,7 @@ struct GameFixture : ::testing::Test {
     };
     game = tree.root().add<Game>(std::make_unique<Progress>(dir.file("save.json")), std::move(services));
     game->start();
+    if (!entry_story.empty()) game->_entry_story = entry_story;
     frame();
   }
   void frame() {

@@ -9,6 +9,7 @@
 #include "canvas/sdl_canvas.hpp"
 #include "field/garage_ui.hpp"
 #include "game/game_fixture.hpp"
+#include "game/story_overlay.hpp"
 
 namespace cranklet::testing {
 namespace field = cranklet::field;
@@ -104,6 +105,36 @@ TEST_F(GamePages, FrameMenuAndCards) {
     EXPECT_TRUE(m.find("mentor-menu-developer") != std::string::npos ||
                 m.find(std::string(field::GarageUi::PARTS_ATLAS)) != std::string::npos)
         << m;
+  }
+}
+
+TEST_F(GamePages, StoriesOnEveryBackdrop) {
+  open();
+  game->_go("journey");
+  frame();
+  const std::vector<std::string> casts = {
+      R"({"speaker": "mentor", "side": "left", "emotion": "explain"})",
+      R"({"speaker": "mentor", "side": "left", "emotion": "happy"}, {"speaker": "murka", "side": "right", "emotion": "explain"})",
+      R"({"speaker": "mentor", "side": "left", "emotion": "thinking"}, {"speaker": "murka", "side": "left", "emotion": "neutral"},
+         {"speaker": "player", "side": "right", "emotion": "neutral"})",
+  };
+  const char* text = "Every part has its job. [b]Ramps[/b] guide, [i]springs[/i] push, and the funnel is where the cargo must end up.";
+  for (const Size& size : SIZES) {
+    tree.set_size({480, size.height});
+    for (const char* backdrop : {"screen", "yard", "garage", "blueprint"}) {
+      for (std::size_t n = 0; n < casts.size(); ++n) {
+        if (size.height != 920 && n != 2) continue;
+        Json line = Json::parse(R"({"participants": [)" + casts[n] + R"(], "text": {"en": ")" + text + R"("}})");
+        game->_play_story({line, line}, "ru", nullptr, backdrop);
+        frame();
+        tree.tick(1);  // past any fade-in
+        shot(std::string("story-") + backdrop + "-" + std::to_string(n + 1) + "-" + size.name, size.height);
+        game->_finish_story(nullptr);
+      }
+    }
+  }
+  for (const std::string& m : missing) {
+    EXPECT_TRUE(m.find("alliance-yard") != std::string::npos || m.find("journey-board") != std::string::npos) << m;
   }
 }
 
