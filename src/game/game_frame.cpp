@@ -8,6 +8,7 @@
 #include "field/garage_ui.hpp"
 #include "game/game.hpp"
 #include "game/pet_icon.hpp"
+#include "game/picture_size.hpp"
 #include "model/story_data.hpp"
 #include "platform/data_root.hpp"
 
@@ -18,20 +19,6 @@ using field::GarageUi;
 namespace {
 
 void embolden(ui::Label* label) { label->set_font(gfx::Font::bold_of(label->font().size)); }
-
-// The pixel size of a packaged PNG, read from its header; zero when the
-// file is missing or is no PNG.
-ui::Vec2 png_size(std::string_view relative) {
-  std::ifstream in(data::path(relative), std::ios::binary);
-  char head[24] = {};
-  if (!in.read(head, sizeof head) || std::string_view(head + 1, 3) != "PNG") return {0, 0};
-  const auto be32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
-    return float(v);
-  };
-  return {be32(16), be32(20)};
-}
 
 bool inside_polygon(ui::Vec2 p, const std::array<ui::Vec2, 11>& poly) {
   bool in = false;
@@ -239,7 +226,7 @@ bool Game::_menu_paw_contains(ui::Vec2 point) const {
   if (!picture) return false;
   const ui::Vec2 local = picture->to_local(point);
   // The neutral picture's size, read once.
-  static const ui::Vec2 pic = png_size(GarageUi::MENTOR);
+  static const ui::Vec2 pic = packaged_png_size(GarageUi::MENTOR);
   if (!(pic.x > 0 && pic.y > 0)) return false;
   const ui::Vec2 box = picture->size();
   const float k = std::min(box.x / pic.x, box.y / pic.y);
