@@ -156,6 +156,15 @@ inline constexpr std::array<ArtRegion, 1> SPLASH_REGIONS{{
     {"picture", {0, 0, 720, 720}},
 }};
 
+// The victory sheet: the mentor's four poses, two across and two down, hands under the cargo's grip.
+inline constexpr std::string_view VICTORY_MENTOR = "art/victory-mentor.png";
+inline constexpr std::array<ArtRegion, 4> VICTORY_MENTOR_REGIONS{{
+    {"pose0", {0, 0, 512, 512}},
+    {"pose1", {512, 0, 512, 512}},
+    {"pose2", {0, 512, 512, 512}},
+    {"pose3", {512, 512, 512, 512}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

@@ -10,6 +10,8 @@
 #include "field/garage_ui.hpp"
 #include "game/game_fixture.hpp"
 #include "game/story_overlay.hpp"
+#include "game/victory.hpp"
+#include "simulation/run.hpp"
 
 namespace cranklet::testing {
 namespace field = cranklet::field;
@@ -105,6 +107,27 @@ TEST_F(GamePages, FrameMenuAndCards) {
     EXPECT_TRUE(m.find("mentor-menu-developer") != std::string::npos ||
                 m.find(std::string(field::GarageUi::PARTS_ATLAS)) != std::string::npos)
         << m;
+  }
+}
+
+TEST_F(GamePages, VictoryFrames) {
+  open();
+  game->_go("course");
+  frame();
+  for (const char* form : {"ball", "star"}) {
+    cranklet::Run run;
+    run.received.set("@traveller", true);
+    run.forms.set("@traveller", form);
+    Victory* v = Victory::play(*game->page_root.get(), {0, 180, 480, 560}, game->say("game"), run, nullptr);
+    ASSERT_NE(v, nullptr);
+    float at = 0;
+    for (float t : {0.08f, 0.2f, 0.45f, 0.7f, 1.2f, 2.35f, 2.55f}) {
+      tree.tick(t - at);
+      at = t;
+      shot(std::string("victory-") + form + "-" + std::to_string(int(t * 100)), 920);
+    }
+    v->skip();
+    frame();
   }
 }
 

@@ -58,7 +58,7 @@ std::vector<Picture> pictures() {
   return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
-          murka(), murka("explain"), mentor_menu_developer(), splash()};
+          murka(), murka("explain"), mentor_menu_developer(), splash(), victory_mentor()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

@@ -73,6 +73,7 @@ void paint_mentor(const Pen& pen, const std::string& pose);
 // the splash.
 Picture mentor_menu_developer();
 Picture splash();
+Picture victory_mentor();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);

@@ -73,7 +73,43 @@ void splash_picture(const Pen& pen) {
         9);
 }
 
+const Rgba SKIN = Rgba::hex(0xf3c29c);
+const Rgba SLEEVE = Rgba::hex(0x438477);
+
+// One pose of the victory sheet in a 512-unit cell: the mentor's bust with
+// both hands cupped under the grip point, where the cargo rides.
+void victory_pose(const Pen& cell, int pose) {
+  static const char* faces[] = {"happy", "happy", "explain", "happy"};
+  const double zoom = 512.0 / 1068;
+  paint_mentor(cell.sub(0, 52, 512, 828 * zoom, zoom), faces[pose]);
+  const double gx[] = {0.685, 0.679, 0.69, 0.685}, gy[] = {0.747, 0.748, 0.737, 0.685 + 0.062};
+  const V grip{gx[pose] * 512, gy[pose] * 512};
+  // The kick lifts one elbow, then the other.
+  const double lift_left = pose == 1 ? 26 : 0, lift_right = pose == 2 ? 26 : 0;
+  const V left_shoulder{150, 452}, right_shoulder{372, 452};
+  const V left_hand = grip + V{-30, 22 - lift_left * 0.3}, right_hand = grip + V{30, 22 - lift_right * 0.3};
+  inked(cell, capsule(left_shoulder, left_hand + V{-6, 4}, 22), solid(SLEEVE), 6);
+  inked(cell, capsule(right_shoulder + V{0, -lift_right}, right_hand + V{6, 4}, 22), solid(SLEEVE), 6);
+  for (V hand : {left_hand, right_hand}) inked(cell, ellipse(hand, {26, 20}), solid(SKIN), 6);
+}
+
+void victory_picture(const Pen& pen) {
+  for (int pose = 0; pose < 4; ++pose) victory_pose(pen.sub((pose % 2) * 512.0, (pose / 2) * 512.0, 512, 512, 1), pose);
+}
+
 }  // namespace
+
+Picture victory_mentor() {
+  Picture p;
+  p.file = "art/victory-mentor.png";
+  p.symbol = "VICTORY_MENTOR";
+  p.comment = "The victory sheet: the mentor's four poses, two across and two down, hands under the cargo's grip.";
+  p.whole = true;
+  p.reduce = 2;
+  p.sprites = {{"victory", 1024, 1024, 1, victory_picture}};
+  p.marks = {{"pose0", 0, 0, 512, 512}, {"pose1", 512, 0, 512, 512}, {"pose2", 0, 512, 512, 512}, {"pose3", 512, 512, 512, 512}};
+  return p;
+}
 
 Picture mentor_menu_developer() {
   Picture p;
