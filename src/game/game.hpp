@@ -223,6 +223,10 @@ class Game : public ui::Control {
   void _draw_objective();
   void _objective_funnel(ui::Control& card, const ui::Rect& area, const Json& part);
   void _accept_objective();
+  ui::Control* lesson_guide(ui::Control& parent, int number, const std::string& note, const std::string& phase,
+                            const Json& dialogue, const std::string& cue = "");
+  ui::Control* _guide_panel(ui::Control& parent, const std::string& caption, const std::string& action,
+                            std::function<void()> callback, const std::string& portrait, const std::string& speaker);
   bool lesson_result(int number, const RunRecord& run, bool physical_success);
   bool record_course(int number, long long points, long long base, long long spent);
   void show_course_result(const ui::Rect& board_rect, const Json& result, std::function<void()> advance,

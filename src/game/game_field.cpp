@@ -9,8 +9,13 @@
 #include "game/overlays.hpp"
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
+#include "model/character_names.hpp"
 #include "model/economy.hpp"
+#include "model/level_dialogue.hpp"
+#include "model/mentor_portraits.hpp"
+#include "field/art_regions.hpp"
 #include "platform/text.hpp"
+#include "ui/containers.hpp"
 
 namespace cranklet {
 
@@ -164,6 +169,75 @@ void Game::_accept_objective() {
   objective_pending = false;
   _close_overlay();
   _start_field_intro();
+}
+
+// ---- the lesson guide --------------------------------------------------------------------
+
+ui::Control* Game::lesson_guide(ui::Control& parent, int number, const std::string& note, const std::string& phase,
+                                const Json& dialogue, const std::string& cue) {
+  LessonState& state = _state(number);
+  const bool has_parts = !state.parts.empty();
+  std::string step = state.step;
+  std::string action;
+  if (phase == "advance") {
+    step = "success";
+    action = say("next");
+  } else if (phase == "choose") {
+    step = has_parts ? "choose_second" : "intro";
+  } else if (phase == "place") {
+    step = has_parts ? "place_second" : "place";
+  } else if (phase == "rotate") {
+    step = "placed";
+  } else if (phase == "material" || phase == "size_up" || phase == "form_next" || phase == "power_down" ||
+             phase == "power_up") {
+    step = "tune";
+  } else if (phase == "run") {
+    if (state.step != "hint") step = (number == 2 || number >= 6) ? "ready" : "placed";
+  }
+  const std::string lang = language();
+  if (note.empty() && !cue.empty() && !DialogueData::line(dialogue, cue, lang).empty()) step = cue;
+  std::string caption = DialogueData::line(dialogue, step, lang, DialogueData::line(dialogue, "intro", lang));
+  if (!note.empty()) caption = note;
+  const std::string emotion = DialogueData::emotion(dialogue, step, step == "hint" && note.empty());
+  const bool cat = step == "cover_closed" || step == "test_watch" || step == "test_rewind";
+  const std::string portrait = cat ? std::string(field::art::MURKA_EXPLAIN) : MentorPortraits::texture(emotion);
+  const std::string speaker = cat ? CharacterNames::murka(lang) : say("mentor");
+  std::function<void()> callback;
+  if (!action.empty()) callback = [this, number] { _continue_lesson(number); };
+  return _guide_panel(parent, caption, action, callback, portrait, speaker);
+}
+
+ui::Control* Game::_guide_panel(ui::Control& parent, const std::string& caption, const std::string& action,
+                                std::function<void()> callback, const std::string& portrait,
+                                const std::string& speaker) {
+  auto* layer = parent.add<ui::Control>();
+  layer->mouse_filter = ui::MouseFilter::ignore;
+  layer->set_rect({0, 0, WIDTH, height});
+  const ui::Rect panel_rect{82, 91, 382, 102};
+  GarageUi::panel(*layer, panel_rect, GarageUi::PAPER, 14);
+  GarageUi::picture(*layer, {8, 80, 96, 118}, GarageUi::art(portrait));
+  GarageUi::text(*layer, {116, 95, 329, 25}, speaker, 16, GarageUi::RUST)->set_font(gfx::Font::bold_of(16));
+  const std::size_t length = text::code_points(caption).size();
+  const float size = length <= 98 ? 15 : length <= 150 ? 14 : 12;
+  const ui::Rect text_rect{116, 119, 333, 68};
+  auto* label = GarageUi::text(*layer, text_rect, caption, size, GarageUi::INK);
+  label->set_wrap(true);
+  label->set_shrink_floor(0);
+  if (label->content_minimum_size().y > text_rect.h) {
+    // Too long for its place: the same rectangle scrolls.
+    auto* scroll = layer->add<ui::ScrollContainer>();
+    scroll->set_rect(text_rect);
+    std::unique_ptr<ui::Control> owned = layer->remove_child(label);
+    label->set_position({0, 0});
+    label->set_size({text_rect.w - 8, label->content_minimum_size().y});
+    scroll->add_child(std::move(owned));
+  }
+  if (!action.empty()) {
+    auto* b = GarageUi::button(*layer, {panel_rect.x + panel_rect.w - 120, panel_rect.y + panel_rect.h + 6, 120, 42},
+                               action, [callback] { if (callback) callback(); }, GarageUi::GOLD);
+    GarageUi::focus(*layer, b->rect());
+  }
+  return layer;
 }
 
 // ---- results ------------------------------------------------------------------------

@@ -109,7 +109,8 @@ void Game::_draw_header() {
     auto* b = GarageUi::button(root, {10, 92, 112, 42}, "‹ " + say("back"), [this] { _back(); });
     b->accessibility_name = say("back");
   } else if (lesson) {
-    auto* b = GarageUi::button(root, {10, 144, 190, 42}, "‹ " + say("exit_lesson"), [this] { _back(); });
+    // Below the guide panel, which stands at the top of a lesson.
+    auto* b = GarageUi::button(root, {10, 204, 170, 40}, "‹ " + say("exit_lesson"), [this] { _back(); });
     b->accessibility_name = say("exit_lesson");
   }
 }

@@ -7,6 +7,7 @@
 #include "game/game_fixture.hpp"
 #include "game/overlays.hpp"
 #include "field/garage_ui.hpp"
+#include "model/campaign.hpp"
 #include "model/campaign_build.hpp"
 #include "platform/text.hpp"
 
@@ -200,6 +201,50 @@ TEST(Rating, GoldForEarnedStarsPaleForTheRest) {
       EXPECT_EQ(gold, i < earned) << earned << " star " << i;
     }
   }
+}
+
+}  // namespace
+}  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(GameField, GuidePanelPlacesItsTextsAndShrinksLongOnes) {
+  open();
+  game->_go("lesson");
+  frame();
+  ui::Control& root = *game->page_root.get();
+  for (auto [length, size] : std::vector<std::pair<int, float>>{{98, 15}, {99, 14}, {150, 14}, {151, 12}}) {
+    ui::Control* panel = game->_guide_panel(root, std::string(std::size_t(length), 'a'), "", nullptr,
+                                            "art/mentor.png", "Vicky");
+    ui::Label* text = nullptr;
+    ui::Label* speaker = nullptr;
+    for (std::size_t i = 0; i < panel->child_count(); ++i)
+      if (auto* l = dynamic_cast<ui::Label*>(panel->child(i))) (speaker ? text : speaker) = l;
+    ASSERT_TRUE(speaker && text) << length;
+    EXPECT_EQ(speaker->rect(), (ui::Rect{116, 95, 329, 25}));
+    EXPECT_EQ(text->rect(), (ui::Rect{116, 119, 333, 68}));
+    EXPECT_EQ(text->font().size, size) << length;
+    EXPECT_EQ(panel->child(0)->rect(), (ui::Rect{82, 91, 382, 102}));
+    panel->queue_free();
+  }
+}
+
+TEST_F(GameField, LessonGuideOfAWonLessonLeadsOn) {
+  open();
+  set_profile("completed", 1);
+  game->_open_lesson(1, false);
+  frame();
+  const LevelDocument level = Campaign::load_level(1);
+  const Json dialogue = level.data.contains("dialogue") ? level.data["dialogue"] : Json::object();
+  game->lesson_guide(*game->page_root.get(), 1, "", "advance", dialogue);
+  frame();
+  ASSERT_TRUE(tap(game->say("next")));
+  EXPECT_EQ(game->level_number, 2);
+  EXPECT_EQ(game->page, "lesson");
+  // A given note replaces the step's line.
+  ui::Control* panel = game->lesson_guide(*game->page_root.get(), 2, "A note of the screen", "place", dialogue);
+  EXPECT_NE(find("A note of the screen", panel), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/game_fixture.hpp"
 #include "game/story_overlay.hpp"
 #include "game/victory.hpp"
+#include "model/campaign.hpp"
 #include "simulation/run.hpp"
 
 namespace cranklet::testing {
@@ -72,6 +73,14 @@ TEST_F(GamePages, FrameMenuAndCards) {
     game->level_number = 4;
     game->_go("lesson");
     shot("lesson-header" + s, size.height);
+    {
+      const LevelDocument lesson = Campaign::load_level(4);
+      const Json dialogue = lesson.data.contains("dialogue") ? lesson.data["dialogue"] : Json::object();
+      game->lesson_guide(*game->page_root.get(), 4, "", "place", dialogue);
+      shot("lesson-guide" + s, size.height);
+      game->lesson_guide(*game->page_root.get(), 4, "", "advance", dialogue);
+      shot("lesson-guide-next" + s, size.height);
+    }
     game->level_number = 120;
     game->_go("course");
     shot("course-blueprint" + s, size.height);
