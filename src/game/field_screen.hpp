@@ -11,6 +11,7 @@
 namespace cranklet {
 
 class Game;
+class FunnelBoard;
 
 // How a rebuild asks for the field screen of its page.
 struct FieldRequest {
@@ -34,6 +35,8 @@ class FieldScreen : public ui::Control {
   virtual ui::Rect field_rect() const { return {0, 0, size().x, size().y}; }
   // Closes the first open sheet, menu or tool; false when nothing was open.
   virtual bool dismiss_sheet() { return false; }
+  // The board the funnel hints drive, when the screen has one.
+  virtual FunnelBoard* funnel_board() { return nullptr; }
   virtual bool running() const { return false; }
   virtual bool won() const { return false; }
   // The two-finger part transform, driven by the touch router.

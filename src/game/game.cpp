@@ -136,6 +136,7 @@ void Game::start() {
   if (ui::Control* p = parent()) set_size(p->size());
   _apply_sound_effects();
   // The two field controllers; the touch router stays the last child.
+  funnel_hints = add<FunnelHints>();
   _field_touches = add<FieldTouches>();
   _field_touches->set_fill_parent(true);
   _field_touches->active_field = [this] { return _field_for_touch(); };
@@ -245,6 +246,7 @@ void Game::_render() {
     profile_cleanup = false;
     profile_selection.clear();
   }
+  if (funnel_hints && page != "lesson" && page != "course" && page != "sandbox" && page != "trial") funnel_hints->leave();
 
   if (ui::Control* old = page_root.get()) old->queue_free();
   overlay.reset();
@@ -348,6 +350,16 @@ void Game::_draw_field_page() {
     lesson_view = screen;
   else
     free_view = screen;
+  if (funnel_hints && page != "opus_magnum") {
+    std::string key = page + ":";
+    if (page == "trial") {
+      key += json::string_or(trial_definition, "id", "");
+    } else {
+      key += std::to_string(request.number);
+    }
+    const bool wait = (page == "lesson" || page == "course") && (objective_pending || _field_intro_pending);
+    funnel_hints->attach(key, screen, screen->funnel_board(), wait);
+  }
 }
 
 // ---- field pages --------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/board_gesture.hpp"
 #include "game/core/progress.hpp"
 #include "game/field_screen.hpp"
+#include "game/funnel_hints.hpp"
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
 #include "model/part_record.hpp"
@@ -130,6 +131,7 @@ class Game : public ui::Control {
   bool objective_pending = false;
   std::string field_visit;
   bool _field_intro_pending = false;
+  FunnelHints* funnel_hints = nullptr;
   FieldTouches* _field_touches = nullptr;
   ui::Handle<ui::Control> _story_layer;
   Json _entry_story = Json::object();

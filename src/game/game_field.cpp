@@ -85,6 +85,7 @@ void Game::_advance_after_victory(int number) {
 // ---- entering a visit ---------------------------------------------------------------
 
 void Game::_start_field_intro() {
+  if (funnel_hints) funnel_hints->begin_intro();
   FieldScreen* f = page == "lesson" ? lesson_view.get() : free_view.get();
   if (f && f->camera_offset()) f->start_overview();
 }

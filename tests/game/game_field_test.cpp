@@ -249,3 +249,42 @@ TEST_F(GameField, LessonGuideOfAWonLessonLeadsOn) {
 
 }  // namespace
 }  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(GameField, FunnelBadgesWaitForTheObjectiveThenTapsWithinTwenty) {
+  open();
+  set_profile("completed", 11);
+  game->_open_lesson(12, true);
+  frame();
+  EXPECT_EQ(field->badges, "");  // held back while the objective card shows
+  ASSERT_TRUE(tap(game->say("objective_build")));
+  EXPECT_EQ(field->badges, "all");
+  EXPECT_TRUE(game->funnel_hints->intro_showing());
+  FunnelHints& hints = *game->funnel_hints;
+  // The press that dismisses the intro shows nothing on its release.
+  tree.feed(ui::InputEvent::mouse_press({130, 130}));
+  EXPECT_TRUE(hints.handle_board_input(ui::InputEvent::mouse_press({130, 130}), {130, 130}));
+  EXPECT_TRUE(hints.handle_board_input(ui::InputEvent::mouse_release({130, 130}), {130, 130}));
+  tree.feed(ui::InputEvent::mouse_release({130, 130}));
+  EXPECT_EQ(field->badges, "");
+  for (auto [travel, shows] : std::vector<std::pair<float, bool>>{{25, false}, {20, true}}) {
+    tree.feed(ui::InputEvent::mouse_press({110, 110}));
+    EXPECT_TRUE(hints.handle_board_input(ui::InputEvent::mouse_press({110, 110}), {110, 110}));
+    const ui::Vec2 end{110 + travel, 110};
+    EXPECT_TRUE(hints.handle_board_input(ui::InputEvent::mouse_release(end), end));
+    EXPECT_EQ(field->badges, shows ? "finish" : "") << travel;
+  }
+  // Three seconds of real time take it away, whatever the game's clock.
+  tree.time_scale = 0;
+  tree.tick(3.1f);
+  EXPECT_EQ(field->badges, "");
+  // Leaving the field pages lets go of the board.
+  game->_go("journey");
+  frame();
+  EXPECT_EQ(hints.level_key(), "");
+}
+
+}  // namespace
+}  // namespace cranklet::testing

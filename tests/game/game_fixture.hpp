@@ -16,8 +16,17 @@
 namespace cranklet::testing {
 
 // A field screen double: counts what the game screen asks of it.
-class FieldDouble : public FieldScreen {
+class FieldDouble : public FieldScreen, public FunnelBoard {
  public:
+  // One funnel, "finish", over field points (100..160, 100..160).
+  std::string funnel_at(ui::Vec2 p) const override {
+    return p.x >= 100 && p.x <= 160 && p.y >= 100 && p.y <= 160 ? "finish" : "";
+  }
+  void show_funnel_badges(bool all, const std::string& funnel) override {
+    badges = all ? "all" : funnel;
+  }
+  FunnelBoard* funnel_board() override { return this; }
+  std::string badges = "none";
   std::optional<float> offset = 0.0f;
   int sheets = 0;  // open sheets that Back closes one by one
   int overview_stops = 0;
