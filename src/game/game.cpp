@@ -69,50 +69,76 @@ void FieldTouches::cancel() {
 }
 
 void FieldTouches::_input(ui::InputEvent& e) {
-  if (e.kind != ui::EventKind::touch && e.kind != ui::EventKind::touch_drag) return;
-  if (e.kind == ui::EventKind::touch && e.pressed) {
-    if (_touches.empty()) {
+  using ui::EventKind;
+  // The first finger's mouse emulation stays swallowed while two fingers
+  // hold the gesture; a release still arrives, as cancelled.
+  if (e.emulated && _captured && (e.kind == EventKind::mouse_button || e.kind == EventKind::mouse_motion)) {
+    if (e.kind == EventKind::mouse_motion || (e.button == ui::MouseButton::left && e.pressed)) {
+      e.handled = true;
+    } else if (e.button == ui::MouseButton::left) {
+      e.canceled = true;
+    }
+    return;
+  }
+  if (e.kind != EventKind::touch && e.kind != EventKind::touch_drag) return;
+  const auto update = [this] {
+    if (_pair.first < 0) return;
+    FieldScreen* f = _field.get();
+    if (!f || !active_field || active_field() != f) {
+      if (f) f->_finish_transform(true);
+      _pair = {-1, -1};
+      return;
+    }
+    f->_update_transform(_touches[_pair.first], _touches[_pair.second]);
+  };
+  if (e.kind == EventKind::touch_drag) {
+    if (_touches.count(e.pointer)) {
+      _touches[e.pointer] = e.position;
+      if (e.pointer == _pair.first || e.pointer == _pair.second) update();
+    }
+    if (_captured) e.handled = true;
+    return;
+  }
+  if (e.pressed) {
+    if (e.canceled) return;
+    _touches[e.pointer] = e.position;
+    if (_captured) {
+      e.handled = true;
+      return;
+    }
+    if (_touches.size() == 1) {
       _first = e.pointer;
       _field = active_field ? active_field() : nullptr;
-      _captured = false;
+      return;
     }
-    _touches[e.pointer] = e.position;
     FieldScreen* f = _field.get();
-    if (f && _pair.first < 0 && _touches.size() == 2 && _touches.count(_first)) {
-      const int second = e.pointer;
-      if (f->_begin_transform(_touches[_first], _touches[second])) {
-        _pair = {_first, second};
-        _captured = true;
-        e.handled = true;
-      }
-    }
-    return;
-  }
-  if (e.kind == ui::EventKind::touch_drag) {
-    if (!_touches.count(e.pointer)) return;
-    _touches[e.pointer] = e.position;
-    if (_pair.first >= 0 && (e.pointer == _pair.first || e.pointer == _pair.second)) {
-      if (FieldScreen* f = _field.get()) f->_update_transform(_touches[_pair.first], _touches[_pair.second]);
-      e.handled = true;
-    } else if (_captured) {
+    if (_touches.size() == 2 && _touches.count(_first) && f && active_field && active_field() == f &&
+        f->_begin_transform(_touches[_first], e.position)) {
+      _pair = {_first, e.pointer};
+      _captured = true;
       e.handled = true;
     }
     return;
   }
-  // A finger lifted.
-  if (!_touches.count(e.pointer)) return;
-  _touches.erase(e.pointer);
-  const bool ends_pair = _pair.first >= 0 && (e.pointer == _pair.first || e.pointer == _pair.second);
-  if (ends_pair) {
-    if (FieldScreen* f = _field.get()) f->_finish_transform(false);
+  // A finger lifted or cancelled.
+  const bool was_captured = _captured;
+  if (_pair.first >= 0 && (e.pointer == _pair.first || e.pointer == _pair.second)) {
+    FieldScreen* f = _field.get();
+    const bool changed = !f || !active_field || active_field() != f;
+    if (!e.canceled && !changed) {
+      _touches[e.pointer] = e.position;
+      f->_update_transform(_touches[_pair.first], _touches[_pair.second]);
+    }
+    if (f) f->_finish_transform(e.canceled || changed);
     _pair = {-1, -1};
   }
-  if (_captured) e.handled = true;
+  _touches.erase(e.pointer);
   if (_touches.empty()) {
     _first = -1;
     _field.reset();
     _captured = false;
   }
+  if (was_captured) e.handled = true;
 }
 
 // ---- the game screen -------------------------------------------------------------

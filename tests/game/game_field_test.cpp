@@ -288,3 +288,35 @@ TEST_F(GameField, FunnelBadgesWaitForTheObjectiveThenTapsWithinTwenty) {
 
 }  // namespace
 }  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(GameField, OneFingerLiftingEndsTheTransformAndARebuildStartsNone) {
+  open();
+  game->_go("course");
+  frame();
+  tree.feed(ui::InputEvent::finger(0, {100, 400}, true));
+  tree.feed(ui::InputEvent::finger(1, {200, 400}, true));
+  tree.feed(ui::InputEvent::finger(1, {210, 400}, false));
+  EXPECT_EQ(field->calls, (std::vector<std::string>{"begin", "update", "finish"}));
+  // The remaining finger's mouse emulation is still swallowed.
+  ui::InputEvent emulated = ui::InputEvent::mouse_move({120, 400});
+  emulated.emulated = true;
+  game->_field_touches->input_hook.emit(emulated);
+  EXPECT_TRUE(emulated.handled);
+  tree.feed(ui::InputEvent::finger(0, {100, 400}, false));
+
+  // A second finger landing after a rebuild (another field screen) starts nothing.
+  field->calls.clear();
+  tree.feed(ui::InputEvent::finger(0, {100, 400}, true));
+  game->_queue_render();
+  frame();
+  tree.feed(ui::InputEvent::finger(1, {200, 400}, true));
+  EXPECT_TRUE(field->calls.empty());
+  tree.feed(ui::InputEvent::finger(1, {200, 400}, false));
+  tree.feed(ui::InputEvent::finger(0, {100, 400}, false));
+}
+
+}  // namespace
+}  // namespace cranklet::testing
