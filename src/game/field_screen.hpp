@@ -4,6 +4,7 @@
 // build screens implement it; until they exist a plain stand-in does.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/part_record.hpp"
 #include "ui/control.hpp"
@@ -35,6 +36,9 @@ class FieldScreen : public ui::Control {
   virtual ui::Rect field_rect() const { return {0, 0, size().x, size().y}; }
   // Closes the first open sheet, menu or tool; false when nothing was open.
   virtual bool dismiss_sheet() { return false; }
+  // The author's reference solution, as the player's parts (and their wires
+  // on the free build screen).
+  virtual void use_reference(const std::vector<PartRecord>& /*parts*/, const Json& /*wires*/) {}
   // The board the funnel hints drive, when the screen has one.
   virtual FunnelBoard* funnel_board() { return nullptr; }
   virtual bool running() const { return false; }

@@ -237,6 +237,8 @@ class Game : public ui::Control {
   BudgetCounter add_budget_counter(ui::Control& parent, const ui::Rect& area);
   void update_budget_counter(BudgetCounter& counter, long long spent, long long limit, long long base);
   void _show_budget_help();
+  ui::Button* add_reference_button(ui::Control& parent, float y);
+  void _open_reference();
 
   void on_resized() override;
 

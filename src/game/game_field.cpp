@@ -3,6 +3,7 @@
 // way on after a clear.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "field/garage_ui.hpp"
 #include "game/game.hpp"
@@ -381,5 +382,47 @@ void Game::update_budget_counter(BudgetCounter& counter, long long spent, long l
 }
 
 void Game::_show_budget_help() { _message(say("build_points"), say("budget_help"), "workshop"); }
+
+}  // namespace cranklet
+
+namespace cranklet {
+
+// ---- the reference build (developer mode) ---------------------------------------------
+
+ui::Button* Game::add_reference_button(ui::Control& parent, float y) {
+  if (!_developer_enabled()) return nullptr;
+  auto* b = field::GarageUi::button(parent, {8, y + 61, 52, 44}, "", [this] { _open_reference(); },
+                                    field::GarageUi::CREAM);
+  field::GarageUi::pictogram(*b, {12, 8, 28, 28}, "reference");
+  b->tooltip = b->accessibility_name = say("build_reference");
+  return b;
+}
+
+void Game::_open_reference() {
+  if (!_developer_enabled() || (page != "lesson" && page != "course") || objective_pending) return;
+  if (!Campaign::has_level(level_number)) {
+    _message(say("build_reference"), say("content_error"), "workshop");
+    return;
+  }
+  const LevelDocument full = Campaign::load_reference(level_number);
+  std::vector<PartRecord> parts;
+  std::set<std::string> ids;
+  for (const PartRecord& p : full.parts) {
+    if (json::string_or(p.data, "scope", "") != "test") continue;
+    PartRecord copy = p;
+    copy.data["scope"] = "player";
+    ids.insert(json::string_or(p.data, "id", ""));
+    parts.push_back(std::move(copy));
+  }
+  Json wires = Json::array();
+  if (const Json* connections = json::find(full.data, "connections"); connections && connections->is_array())
+    for (const Json& w : *connections)
+      if (ids.count(json::string_or(w, "from", "")) || ids.count(json::string_or(w, "to", ""))) wires.push_back(w);
+  if (page == "lesson") {
+    if (FieldScreen* f = lesson_view.get()) f->use_reference(parts, Json::array());
+  } else if (FieldScreen* f = free_view.get()) {
+    f->use_reference(parts, wires);
+  }
+}
 
 }  // namespace cranklet

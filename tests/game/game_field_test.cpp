@@ -320,3 +320,25 @@ TEST_F(GameField, OneFingerLiftingEndsTheTransformAndARebuildStartsNone) {
 
 }  // namespace
 }  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(GameField, ReferenceBuildOnlyInDeveloperMode) {
+  open(true);
+  set_profile("completed", 11);
+  game->_open_lesson(12, false);
+  frame();
+  EXPECT_EQ(game->add_reference_button(*game->page_root.get(), 100), nullptr);
+  game->_developer_profiles.insert("1");
+  ui::Button* b = game->add_reference_button(*game->page_root.get(), 100);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->rect().y, 161);
+  frame();
+  ASSERT_TRUE(tap(game->say("build_reference")));
+  ASSERT_FALSE(field->reference.empty());
+  for (const PartRecord& p : field->reference) EXPECT_EQ(json::string_or(p.data, "scope", ""), "player");
+}
+
+}  // namespace
+}  // namespace cranklet::testing

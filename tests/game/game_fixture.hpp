@@ -26,6 +26,12 @@ class FieldDouble : public FieldScreen, public FunnelBoard {
     badges = all ? "all" : funnel;
   }
   FunnelBoard* funnel_board() override { return this; }
+  std::vector<PartRecord> reference;
+  Json reference_wires;
+  void use_reference(const std::vector<PartRecord>& parts, const Json& wires) override {
+    reference = parts;
+    reference_wires = wires;
+  }
   std::string badges = "none";
   std::optional<float> offset = 0.0f;
   int sheets = 0;  // open sheets that Back closes one by one
