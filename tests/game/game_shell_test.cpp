@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "game/game_fixture.hpp"
 #include "field/garage_ui.hpp"
@@ -352,6 +353,24 @@ TEST_F(GameShell, PawTapsDoNothingInAReleaseBuild) {
   for (int i = 0; i < 10; ++i) tap_at(paw);
   EXPECT_FALSE(game->_developer_enabled());
   EXPECT_EQ(game->_paw_taps, 0);
+}
+
+}  // namespace
+}  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(GameShell, AnUnreadableSaveIsToldFirstAndClosingRebuilds) {
+  std::ofstream(dir.file("save.json")) << "{ not a save";
+  open();
+  ASSERT_EQ(game->overlay_kind, CardKind::message);
+  EXPECT_NE(find(game->say("save_unreadable")), nullptr);
+  const int before = game->renders;
+  ASSERT_TRUE(tap(game->say("close")));
+  EXPECT_EQ(game->renders, before + 1);
+  EXPECT_FALSE(game->overlay);
+  EXPECT_EQ(game->page, "menu");
 }
 
 }  // namespace
