@@ -1,21 +1,31 @@
-#include "app/first_page.hpp"
+#include <memory>
+
 #include "app/start.hpp"
-#include "model/campaign.hpp"
-#include "model/locale_choice.hpp"
+#include "game/core/progress.hpp"
+#include "game/game.hpp"
+#include "platform/audio.hpp"
+#include "platform/files.hpp"
 #include "platform/sdl/facts.hpp"
+#include "platform/sdl/system.hpp"
 
 namespace cranklet {
 
 bool start_game(ScreenHost& host, std::string& error) {
   error.clear();
-  // The game screen takes over from here once it exists: it reads the save,
-  // loads the campaign and queues its first render.
+  auto& root = host.tree().root();
+  root.free_children_later();
+  host.set_background(GAME_BACKGROUND);
   host.app().set_title(GAME_TITLE);
-  // The game reads and caches every campaign level once at its start (the
-  // languages of their dialogue are gathered from them); it is done here
-  // already so that the start costs what it will.
-  for (int number = 1; number <= Campaign::PLAYABLE_COUNT; ++number) Campaign::load_level(number);
-  show_first_page(host, {GAME_TITLE, LocaleChoice::supported(sdl::locale_language()), GAME_BACKGROUND});
+
+  GameServices services;
+  App& app = host.app();
+  services.set_title = [&app](const std::string& title) { app.set_title(title); };
+  services.mute_effects = [](bool muted) { audio::sink().set_bus_muted(audio::SFX_BUS, muted); };
+  services.developer_mode_available = sdl::developer_mode_available();
+  // Per-user files are ready here: the start path waited for them.
+  auto progress = std::make_unique<Progress>(files::join(sdl::user_data_dir(), std::string(Progress::SAVE_PATH)));
+  Game* game = root.add<Game>(std::move(progress), std::move(services));
+  game->start();
   return true;
 }
 

@@ -184,6 +184,27 @@ inline constexpr std::array<ArtRegion, 1> TUTORIAL_POINTER_REGIONS{{
     {"hand", {250, 162, 643, 995}},
 }};
 
+// The menu's mentor in developer mode, in the neutral portrait's frame.
+inline constexpr std::string_view MENTOR_MENU_DEVELOPER = "art/mentor-menu-developer.png";
+inline constexpr std::array<ArtRegion, 1> MENTOR_MENU_DEVELOPER_REGIONS{{
+    {"face", {224, 25, 748, 748}},
+}};
+
+// The splash shown before the game's first screen, centred on its colour.
+inline constexpr std::string_view SPLASH = "art/splash.png";
+inline constexpr std::array<ArtRegion, 1> SPLASH_REGIONS{{
+    {"picture", {0, 0, 720, 720}},
+}};
+
+// The victory sheet: the mentor's four poses, two across and two down, hands under the cargo's grip.
+inline constexpr std::string_view VICTORY_MENTOR = "art/victory-mentor.png";
+inline constexpr std::array<ArtRegion, 4> VICTORY_MENTOR_REGIONS{{
+    {"pose0", {0, 0, 512, 512}},
+    {"pose1", {512, 0, 512, 512}},
+    {"pose2", {0, 512, 512, 512}},
+    {"pose3", {512, 512, 512, 512}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

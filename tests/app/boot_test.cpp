@@ -8,6 +8,8 @@
 
 #include "app/start.hpp"
 #include "canvas/sdl_canvas.hpp"
+#include "game/core/progress.hpp"
+#include "game/core/strings.hpp"
 #include "host/project_settings.hpp"
 #include "host/script.hpp"
 
@@ -117,16 +119,19 @@ bool near(cranklet::gfx::Color a, cranklet::gfx::Color b) {
 TEST(Launch, EachStartPathDrawsItsFirstPageThroughTheHost) {
   const auto game = show(cranklet::start_game);
   const auto workshop = show(cranklet::start_workshop);
-  EXPECT_EQ(game.title, cranklet::GAME_TITLE);
+  const std::string language = cranklet::Progress::system_language();
+  EXPECT_EQ(game.title, cranklet::Strings::line("game", language));
   EXPECT_EQ(workshop.title, cranklet::WORKSHOP_TITLE);
-  EXPECT_TRUE(near(game.corner, cranklet::GAME_BACKGROUND));
   EXPECT_TRUE(near(workshop.corner, cranklet::WORKSHOP_BACKGROUND));
   // A real page, not a flat colour: a card with text and a button.
   EXPECT_GT(game.colours, 20u);
   EXPECT_GT(workshop.colours, 20u);
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), "Проверить звук"), workshop.names.end());
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), cranklet::WORKSHOP_TITLE), workshop.names.end());
-  EXPECT_EQ(game.names.size(), workshop.names.size());
+  // The game opens on its menu: Play and Settings.
+  EXPECT_NE(std::find(game.names.begin(), game.names.end(), cranklet::Strings::line("play", language)), game.names.end());
+  EXPECT_NE(std::find(game.names.begin(), game.names.end(), cranklet::Strings::line("settings", language)),
+            game.names.end());
   const std::string version = std::string("Версия ") + cranklet::build_version();
   EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), version), workshop.names.end());
   EXPECT_STRNE(cranklet::build_version(), "0.0.0") << "the version comes from the build";

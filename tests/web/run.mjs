@@ -179,6 +179,29 @@ async function main() {
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     const answers = await waitText("cranklet-selftest", "http");
     check(answers === "http 200:pong | response too large | timed out", "fetch answers, limits and time-outs", answers);
+
+    // The game: "?game" opens its menu; Play is gold and opens the journey.
+    await page.goto(`${base}?game&selftest=shown`);
+    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
+    check((await page.title()) === "Cranklet", "the game's title", await page.title());
+    const gameControls = (await waitText("cranklet-selftest-controls", "")).split("\n");
+    const play = gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
+    check(Boolean(play), "the game opens on its menu", gameControls.join(" / "));
+    if (play) {
+      const [x, y, w, h] = play.split("|")[1].split(",").map(Number);
+      const gameBox = await page.locator("#canvas").boundingBox();
+      const menuShot = await page.screenshot({ path: path.join(outDir, "game-menu.png") });
+      const gold = pngPixel(menuShot, Math.round((gameBox.x + x + 14) * 2), Math.round((gameBox.y + y + h / 2) * 2));
+      check(gold[0] > 0xe0 && gold[1] > 0xa0 && gold[2] < 0x80, "Play is gold", gold.join());
+      await page.touchscreen.tap(gameBox.x + x + w / 2, gameBox.y + y + h / 2);
+      const journey = await page.waitForFunction(() => {
+        const e = document.getElementById("cranklet-selftest-controls");
+        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) && !/^(Play|Играть|Oyna)\|/m.test(e.textContent)
+          ? "journey" : null;
+      }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(still the menu)");
+      check(journey === "journey", "Play opens the journey", journey);
+      await page.screenshot({ path: path.join(outDir, "game-journey.png") });
+    }
     await context.close();
 
     // A store that refuses writes: the save reports the failure.

@@ -67,7 +67,8 @@ std::vector<Picture> pictures() {
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
-          garage_wall(), tutorial_pointer()};
+          garage_wall(), tutorial_pointer(),
+          mentor_menu_developer(), splash(), victory_mentor()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

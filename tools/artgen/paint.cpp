@@ -255,6 +255,11 @@ gfx::Image Surface::image() const {
 Pen::Pen(Surface& surface, int x, int y, int width, int height, double scale)
     : surface_(&surface), x_(x), y_(y), w_(width), h_(height), scale_(scale) {}
 
+Pen Pen::sub(double u, double v, double width, double height, double zoom) const {
+  return Pen(*surface_, x_ + int(std::lround(u * scale_)), y_ + int(std::lround(v * scale_)),
+             int(std::lround(width * scale_)), int(std::lround(height * scale_)), scale_ * zoom);
+}
+
 void Pen::fill(const Shape& s, const Shade& c) const {
   const int px0 = std::max(0, int(std::floor(s.box.x0 * scale_)) - 1);
   const int py0 = std::max(0, int(std::floor(s.box.y0 * scale_)) - 1);

@@ -109,6 +109,9 @@ class Pen {
   void lit(const Shape& s, const Shade& c, double width, double amount) const;
   // A soft shadow of the shape, blurred by `softness`.
   void shadow(const Shape& s, Rgba c, double softness) const;
+  // A pen on a part of this one: the rectangle from unit point (u, v),
+  // width x height units, drawn at `zoom` of this pen's scale.
+  Pen sub(double u, double v, double width, double height, double zoom) const;
 
  private:
   Surface* surface_;

@@ -347,3 +347,9 @@ Picture murka(const std::string& pose) {
 }
 
 }  // namespace cranklet::artgen
+
+namespace cranklet::artgen {
+
+void paint_mentor(const Pen& pen, const std::string& pose) { mentor_picture(pen, face_of(pose)); }
+
+}  // namespace cranklet::artgen
