@@ -65,7 +65,8 @@ struct GameFixture : ::testing::Test {
   std::vector<bool> mutes;
   ui::Handle<FieldDouble> field;
   int sheets_on_new_fields = 0;
-  // The entry story the game reads at its start (none when empty).
+  // The entry story the game plays (none when empty), in place of the
+  // packaged one, so a test shows only the story it sets up.
   Json entry_story = Json::object();
   bool developer = false;
 
@@ -84,7 +85,7 @@ struct GameFixture : ::testing::Test {
     };
     game = tree.root().add<Game>(std::make_unique<Progress>(dir.file("save.json")), std::move(services));
     game->start();
-    if (!entry_story.empty()) game->_entry_story = entry_story;
+    game->_entry_story = entry_story;
     frame();
   }
   void frame() {
