@@ -33,3 +33,20 @@ for line in "${expected[@]}"; do
   fi
 done
 echo "verify catches every fault of $faults"
+
+# A contact sheet of every journey page (ten levels, each as its screen shows
+# it 1.5 s into the run) in the build folder, to look at the campaign's arc.
+sheets="$build/level-sheets"
+mkdir -p "$sheets"
+render="$build/tools/cranklet-render-scene"
+for first in $(seq 11 10 191); do
+  files=()
+  for n in $(seq "$first" $((first + 9))); do
+    f="$root/content/journey/$(printf '%02d' "$n").json"
+    [ -f "$f" ] || f="$root/content/journey/$(printf '%03d' "$n").json"
+    [ -f "$f" ] && files+=("$f")
+  done
+  [ ${#files[@]} -gt 0 ] || continue
+  echo "$sheets/page-$(( (first - 1) / 10 + 1 )).png ${files[*]}"
+done | SDL_VIDEODRIVER=dummy xargs -P "$(nproc)" -L 1 sh -c '"$0" sheet "$@" >/dev/null' "$render"
+echo "contact sheets of the journey pages in $sheets"

@@ -2,6 +2,7 @@
 // person can look at what the canvas draws.
 //
 //   cranklet-render-scene <scene> <out.png> [--scale S] [--smooth] [--accelerated] [--lang ru|en|tr] [--theme garage|blueprint]
+//   cranklet-render-scene sheet OUT.png FILE... (up to ten levels, a contact sheet)
 //   cranklet-render-scene level FILE OUT.png [--theme T] [--at S] [--offset Y|--bottom|--full] [--select ID]
 //                         [--badges all|none|ID] [--lang ru|en|tr]
 //   cranklet-render-scene --list
@@ -11,6 +12,7 @@
 // renderer instead (try SDL_VIDEODRIVER=offscreen where there is no display).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -148,11 +150,63 @@ int render_level(int argc, char** argv) {
   return 0;
 }
 
+// A contact sheet of up to ten level files (a journey page), five a row,
+// each drawn as its screen shows it 1.5 s into the run, at half size, so a
+// page's arc can be judged at a glance.
+int render_sheet(int argc, char** argv) {
+  using namespace cranklet;
+  if (argc < 4 || argc > 13) return usage();
+  const std::string out = argv[2];
+  constexpr int CELL_W = 240, CELL_H = 384, GAP = 6, COLUMNS = 5;
+  const int count = argc - 3;
+  const int rows = (count + COLUMNS - 1) / COLUMNS;
+  gfx::Image sheet = gfx::Image::filled(COLUMNS * (CELL_W + GAP) + GAP, rows * (CELL_H + GAP) + GAP, gfx::Color::rgb(0x2b211b));
+  int code = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::string file = argv[3 + k];
+    auto text = files::read(file);
+    field::LevelScene scene;
+    scene.at = 1.5;
+    field::LevelSceneResult drawn;
+    if (text) drawn = field::render_level(text.data, scene);
+    if (!text || !drawn.ok || !drawn.image.valid()) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), text ? drawn.error.c_str() : text.error.c_str());
+      code = 1;
+      continue;
+    }
+    // Box-filtered down to the cell, whatever size the field came out.
+    const gfx::Image& img = drawn.image;
+    const int x0 = GAP + (k % COLUMNS) * (CELL_W + GAP), y0 = GAP + (k / COLUMNS) * (CELL_H + GAP);
+    for (int y = 0; y < CELL_H; ++y) {
+      for (int x = 0; x < CELL_W; ++x) {
+        const int sx0 = x * img.width / CELL_W, sx1 = std::max(sx0 + 1, (x + 1) * img.width / CELL_W);
+        const int sy0 = y * img.height / CELL_H, sy1 = std::max(sy0 + 1, (y + 1) * img.height / CELL_H);
+        double r = 0, g = 0, b = 0, a = 0;
+        int n = 0;
+        for (int sy = sy0; sy < sy1; ++sy) {
+          for (int sx = sx0; sx < sx1; ++sx) {
+            const gfx::Color c = img.pixel(sx, sy);
+            r += c.r, g += c.g, b += c.b, a += c.a;
+            ++n;
+          }
+        }
+        sheet.set_pixel(x0 + x, y0 + y, gfx::Color{float(r / n), float(g / n), float(b / n), 1.0f});
+      }
+    }
+  }
+  if (!gfx::save_png(sheet, out)) {
+    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace cranklet;
   if (argc >= 2 && std::string_view(argv[1]) == "level") return render_level(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "sheet") return render_sheet(argc, argv);
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const auto& name : gfx::scene_names()) std::printf("%s\n", name.c_str());
     for (const auto& name : field::scene_names()) std::printf("%s\n", name.c_str());
