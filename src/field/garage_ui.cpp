@@ -8,6 +8,7 @@
 #include "model/catalog.hpp"
 #include "model/guide_rails.hpp"
 #include "model/mentor_portraits.hpp"
+#include "platform/files.hpp"
 #include "model/obstacle_models.hpp"
 #include "simulation/cargo_dispenser.hpp"
 
@@ -116,6 +117,10 @@ ui::Button* GarageUi::button(ui::Control& parent, const Rect& rect, std::string 
 // ---- pictures -----------------------------------------------------------------
 
 ui::PictureSource GarageUi::art(std::string_view relative) { return ui::PictureSource::file(art_path(relative)); }
+
+ui::PictureSource GarageUi::art_or(std::string_view relative, std::string_view stand_in) {
+  return files::exists(art_path(relative)) ? art(relative) : art(stand_in);
+}
 
 ui::PictureRect* GarageUi::picture(ui::Control& parent, const Rect& rect, ui::PictureSource source, bool covered) {
   auto* p = parent.add<ui::PictureRect>(std::move(source), covered);

@@ -93,6 +93,9 @@ struct GarageUi {
   // ---- pictures -------------------------------------------------------------
   // A packaged picture ("art/….png") by its file.
   static ui::PictureSource art(std::string_view relative);
+  // The packaged picture, or the stand-in when the package does not hold it
+  // (a backdrop whose own art is not painted yet), without a warning.
+  static ui::PictureSource art_or(std::string_view relative, std::string_view stand_in);
   static ui::PictureRect* picture(ui::Control& parent, const Rect& rect, ui::PictureSource picture, bool covered = false);
   // The rectangle (pixels) of the picture; a region of a region is taken
   // inside the first one. Cut to the picture when drawn.

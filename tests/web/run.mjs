@@ -184,7 +184,29 @@ async function main() {
     await page.goto(`${base}?game&selftest=shown`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     check((await page.title()) === "Cranklet", "the game's title", await page.title());
-    const gameControls = (await waitText("cranklet-selftest-controls", "")).split("\n");
+    // A new player first hears the entry story over the menu, then lesson 1
+    // opens with its own; a player taps through both and goes back twice.
+    const controlsNow = async () => (await page.locator("#cranklet-selftest-controls").textContent()) || "";
+    const canvasBox = await page.locator("#canvas").boundingBox();
+    const tapLine = async (line) => {
+      const [cx, cy, cw, ch] = line.split("|")[1].split(",").map(Number);
+      await page.touchscreen.tap(canvasBox.x + cx + cw / 2, canvasBox.y + cy + ch / 2);
+      await page.waitForTimeout(150);
+    };
+    await waitText("cranklet-selftest-controls", "");
+    for (let i = 0; i < 24; ++i) {
+      const now = await controlsNow();
+      const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
+      if (story) {
+        await tapLine(story);
+      } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
+        await page.keyboard.press("Escape");
+        await page.waitForTimeout(200);
+      } else {
+        break;
+      }
+    }
+    const gameControls = (await controlsNow()).split("\n");
     const play = gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
     check(Boolean(play), "the game opens on its menu", gameControls.join(" / "));
     if (play) {
