@@ -20,14 +20,19 @@ bool listed(const Ids& ids, std::string_view id) {
 const std::unordered_map<std::string_view, const TextRow*>& index() {
   static const auto table = [] {
     std::unordered_map<std::string_view, const TextRow*> out;
-    out.reserve(Strings::TEXT.size());
-    for (const TextRow& row : Strings::TEXT) out.emplace(row.key, &row);
+    for (const auto table : Strings::tables())
+      for (const TextRow& row : table) out.emplace(row.key, &row);
     return out;
   }();
   return table;
 }
 
 }  // namespace
+
+std::span<const std::span<const TextRow>> Strings::tables() {
+  static const std::span<const TextRow> all[] = {TEXT, JOURNEY_TEXT, PROFILE_TEXT, BUILD_TEXT};
+  return all;
+}
 
 const TextRow* Strings::row(std::string_view key) {
   const auto& table = index();

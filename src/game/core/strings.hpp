@@ -24,8 +24,14 @@ struct TextRow {
 
 class Strings {
  public:
-  // Key -> texts, every row with all three columns.
-  static const std::span<const TextRow> TEXT;
+  // Key -> texts, every row with all three columns. The table is kept in
+  // one file per screen family so that each family's texts stay together;
+  // `tables()` lists them all, keys unique across them.
+  static const std::span<const TextRow> TEXT;          // shell, menu, stories, results, pets
+  static const std::span<const TextRow> JOURNEY_TEXT;  // journey map, shop, workshop page
+  static const std::span<const TextRow> PROFILE_TEXT;  // profiles, settings, chats, community
+  static const std::span<const TextRow> BUILD_TEXT;    // build screens and their tools
+  static std::span<const std::span<const TextRow>> tables();
   static constexpr const auto& LANGUAGES = LocaleChoice::LANGUAGES;
 
   // The key's text in the language; never fails: a key without a text comes

@@ -29,10 +29,15 @@ std::vector<std::string> placeholders(std::string_view s) {
   return out;
 }
 
+std::vector<TextRow> all_rows() {
+  std::vector<TextRow> out;
+  for (const auto table : Strings::tables()) out.insert(out.end(), table.begin(), table.end());
+  return out;
+}
+
 TEST(Strings, EveryKeyAnswersInAllThreeLanguages) {
-  EXPECT_EQ(Strings::TEXT.size(), 298u);
   std::set<std::string_view> keys;
-  for (const TextRow& row : Strings::TEXT) {
+  for (const TextRow& row : all_rows()) {
     EXPECT_TRUE(keys.insert(row.key).second) << "twice: " << row.key;
     ASSERT_EQ(row.text.size(), 3u) << row.key;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -59,7 +64,7 @@ TEST(Strings, GivenRowsWordForWord) {
 }
 
 TEST(Strings, OnePlaceholderSequencePerRow) {
-  for (const TextRow& row : Strings::TEXT) {
+  for (const TextRow& row : all_rows()) {
     const auto ru = placeholders(row.text[0]);
     EXPECT_EQ(placeholders(row.text[1]), ru) << row.key;
     EXPECT_EQ(placeholders(row.text[2]), ru) << row.key;
@@ -69,7 +74,7 @@ TEST(Strings, OnePlaceholderSequencePerRow) {
 }
 
 TEST(Strings, Typography) {
-  for (const TextRow& row : Strings::TEXT) {
+  for (const TextRow& row : all_rows()) {
     for (std::size_t i = 0; i < 3; ++i) {
       const std::string_view t = row.text[i];
       EXPECT_EQ(t.find('\''), std::string_view::npos) << row.key << ": the apostrophe is ’";
@@ -91,7 +96,7 @@ TEST(Strings, NameTokens) {
   EXPECT_EQ(Strings::line("objective_default", "tr"), "Boncuk oyuncağını arıyor. Oyuncağı bitiş hunisine ulaştır.");
   // A column of English with the Chinese names.
   EXPECT_EQ(Strings::line("chat_note", "zh"), "For now only 小薇 and 小栗 chat here.");
-  for (const TextRow& row : Strings::TEXT) {
+  for (const TextRow& row : all_rows()) {
     const std::string_view ru = row.text[0];
     if (row.key == "trail_note" || row.key == "objective_default") {
       EXPECT_EQ(ru.find("{mentor}"), std::string_view::npos) << row.key;
