@@ -30,7 +30,8 @@ const std::unordered_map<std::string_view, const TextRow*>& index() {
 }  // namespace
 
 std::span<const std::span<const TextRow>> Strings::tables() {
-  static const std::span<const TextRow> all[] = {TEXT, JOURNEY_TEXT, PROFILE_TEXT, BUILD_TEXT};
+  static const std::span<const TextRow> all[] = {TEXT,       JOURNEY_TEXT,    PROFILE_TEXT,
+                                                       BUILD_TEXT, FREE_BUILD_TEXT, LESSON_TEXT};
   return all;
 }
 

@@ -30,7 +30,9 @@ class Strings {
   static const std::span<const TextRow> TEXT;          // shell, menu, stories, results, pets
   static const std::span<const TextRow> JOURNEY_TEXT;  // journey map, shop, workshop page
   static const std::span<const TextRow> PROFILE_TEXT;  // profiles, settings, chats, community
-  static const std::span<const TextRow> BUILD_TEXT;    // build screens and their tools
+  static const std::span<const TextRow> BUILD_TEXT;    // the build tools: picker, console, radial
+  static const std::span<const TextRow> FREE_BUILD_TEXT;  // free build, sandbox, trials, Opus Magnum
+  static const std::span<const TextRow> LESSON_TEXT;   // the lesson build screen
   static std::span<const std::span<const TextRow>> tables();
   static constexpr const auto& LANGUAGES = LocaleChoice::LANGUAGES;
 

@@ -1,4 +1,4 @@
-// The texts of the build screens and their tools, in the column order ru, en, tr,
+// The texts of the build tools (picker, run console, radial menu), in the column order ru, en, tr,
 // with the terms and placeholders kept as in the main table.
 #include <array>
 
