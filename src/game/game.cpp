@@ -166,7 +166,7 @@ void Game::start() {
   _field_touches = add<FieldTouches>();
   _field_touches->set_fill_parent(true);
   _field_touches->active_field = [this] { return _field_for_touch(); };
-  for (const auto& [id, definition] : Campaign::shop_definitions()) part_definitions.emplace(id, definition);
+  part_definitions = Campaign::ordered_shop_definitions();
 
   // A package without an entry story simply has none; one that is there
   // but does not read is reported.

@@ -24,6 +24,7 @@
 #include "game/funnel_hints.hpp"
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
 #include "ui/button.hpp"
@@ -125,7 +126,8 @@ class Game : public ui::Control {
     ui::Handle<ui::Label> caption;
   };
   std::map<std::string, TabParts> tab_buttons;
-  std::map<std::string, DefinitionRef> part_definitions;
+  // Every definition the shop and the workshop page offer, in offer order.
+  OfferedDefinitions part_definitions;
   PartDefinition trial_definition = Json::object();
   Json course_reward = Json::object();
   bool objective_pending = false;
