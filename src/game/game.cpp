@@ -330,7 +330,7 @@ void Game::_draw_background() {
   } else if (page == "journey") {
     GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
   } else if (page == "union") {
-    GarageUi::picture(root, window, GarageUi::art_or(ALLIANCE_YARD, GarageUi::GARAGE), true);
+    scenery::add(root, window, ALLIANCE_YARD);
   } else if (page == "course" && _field_uses_blueprint()) {
     _blueprint_backdrop(window);
   } else {

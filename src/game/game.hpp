@@ -22,6 +22,7 @@
 #include "game/core/progress.hpp"
 #include "game/field_screen.hpp"
 #include "game/funnel_hints.hpp"
+#include "game/scenery.hpp"
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
 #include "model/offered_definitions.hpp"
@@ -80,7 +81,7 @@ class Game : public ui::Control {
   static constexpr int CARD_DEPTH = 20;
   static constexpr int STORY_DEPTH = 120;
   static constexpr int PAW_TAPS_TO_UNLOCK = 5;
-  static constexpr std::string_view ALLIANCE_YARD = "art/alliance-yard.png";
+  static constexpr std::string_view ALLIANCE_YARD = scenery::YARD;
   static constexpr std::string_view MENU_DEVELOPER = "art/mentor-menu-developer.png";
 
   struct Tab {

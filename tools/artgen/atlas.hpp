@@ -6,7 +6,9 @@
 // filtering at a region's edge never picks up a neighbour) and records where
 // each one went; the region table the painters read is written from that.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/canvas.hpp"
@@ -84,6 +86,18 @@ void paint_mentor(const Pen& pen, const std::string& pose);
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
+// The story backdrops: the yard (PNG), the garage and the blueprint (WebP).
+Picture alliance_yard();
+Picture garage_interior();
+Picture blueprint_desk();
+
+// The file forms: PNG packed hard (RGB when opaque), WebP lossless with
+// exact colours; "" when the image cannot be encoded. A file is written by
+// its extension, whole or not at all.
+std::string encode_png(const gfx::Image& image);
+std::string encode_webp(const gfx::Image& image);
+std::optional<gfx::Image> decode_webp(std::string_view bytes);
+bool write_picture(const gfx::Image& image, const std::string& path, std::string* error);
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
