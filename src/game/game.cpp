@@ -312,6 +312,9 @@ void Game::_render() {
     if (page == "sandbox") _draw_activities();
     _draw_field_page();
   }
+  if (page == "shop") _draw_shop();
+  if (page == "workshop") _draw_workshop();
+  if (page == "inventory") _draw_inventory();
   if (page != "opus_magnum" && page != "lesson" && page != "course" && page != "trial") _draw_footer();
   if (page == "journey" || page == "workshop" || page == "shop" || page == "union" || page == "feed")
     _draw_activities();
