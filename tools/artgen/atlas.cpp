@@ -68,7 +68,8 @@ std::vector<Picture> pictures() {
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
-          mentor_menu_developer(), splash(), victory_mentor()};
+          mentor_menu_developer(), splash(), victory_mentor(),
+          journey_crates(), journey_props(), journey_next_levels()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {
@@ -119,7 +120,7 @@ bool write_all(const std::string& root, std::string* error) {
   const auto all = pictures();
   std::vector<Painted> painted;
   for (const Picture& p : all) painted.push_back(paint(p));
-  for (const char* folder : {"art", "src/field"}) {
+  for (const char* folder : {"art", "art/journey-board", "src/field"}) {
     files::Status made = files::make_directories(files::join(root, folder));
     if (!made) {
       if (error) *error = made.error;

@@ -84,6 +84,10 @@ void paint_mentor(const Pen& pen, const std::string& pose);
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
+// The journey map's crate sheet, its workshop props and the future page's crate.
+Picture journey_crates();
+Picture journey_props();
+Picture journey_next_levels();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
