@@ -312,6 +312,10 @@ void Game::_render() {
     if (page == "sandbox") _draw_activities();
     _draw_field_page();
   }
+  if (page == "journey") _draw_map();
+  if (page == "shop") _draw_shop();
+  if (page == "workshop") _draw_workshop();
+  if (page == "inventory") _draw_inventory();
   if (page != "opus_magnum" && page != "lesson" && page != "course" && page != "trial") _draw_footer();
   if (page == "journey" || page == "workshop" || page == "shop" || page == "union" || page == "feed")
     _draw_activities();
@@ -328,7 +332,7 @@ void Game::_draw_background() {
   if (page == "menu") {
     GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
   } else if (page == "journey") {
-    GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
+    _draw_journey_background(window);
   } else if (page == "union") {
     scenery::add(root, window, ALLIANCE_YARD);
   } else if (page == "course" && _field_uses_blueprint()) {

@@ -69,7 +69,8 @@ std::vector<Picture> pictures() {
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
           mentor_menu_developer(), splash(), victory_mentor(),
-          alliance_yard(), garage_interior(), blueprint_desk()};
+          alliance_yard(), garage_interior(), blueprint_desk(),
+          journey_crates(), journey_props(), journey_next_levels()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

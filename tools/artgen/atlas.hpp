@@ -98,6 +98,10 @@ std::string encode_png(const gfx::Image& image);
 std::string encode_webp(const gfx::Image& image);
 std::optional<gfx::Image> decode_webp(std::string_view bytes);
 bool write_picture(const gfx::Image& image, const std::string& path, std::string* error);
+// The journey map's crate sheet, its workshop props and the future page's crate.
+Picture journey_crates();
+Picture journey_props();
+Picture journey_next_levels();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
