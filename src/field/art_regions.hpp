@@ -205,6 +205,24 @@ inline constexpr std::array<ArtRegion, 4> VICTORY_MENTOR_REGIONS{{
     {"pose3", {512, 512, 512, 512}},
 }};
 
+// The yard by the shed: a story backdrop and the union page's picture, two pixels per unit.
+inline constexpr std::string_view ALLIANCE_YARD = "art/alliance-yard.png";
+inline constexpr std::array<ArtRegion, 1> ALLIANCE_YARD_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// Inside the garage: a story backdrop and the scenery of the garage journey, two pixels per unit.
+inline constexpr std::string_view GARAGE_INTERIOR = "art/journey-board/garage-interior.webp";
+inline constexpr std::array<ArtRegion, 1> GARAGE_INTERIOR_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// The blueprint on the drawing desk: a story backdrop and the scenery of the blueprint journey.
+inline constexpr std::string_view BLUEPRINT_DESK = "art/journey-board/blueprint-desk.webp";
+inline constexpr std::array<ArtRegion, 1> BLUEPRINT_DESK_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
 // The journey map's crates: four variants, two across and two down, each a 160 x 64 crate body.
 inline constexpr std::string_view JOURNEY_CRATES = "art/journey-board/workshop-crates.png";
 inline constexpr std::array<ArtRegion, 4> JOURNEY_CRATES_REGIONS{{
