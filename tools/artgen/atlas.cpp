@@ -62,13 +62,15 @@ Painted paint(const Picture& picture) {
 }
 
 std::vector<Picture> pictures() {
-  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
+  std::vector<Picture> all{garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
           mentor_menu_developer(), splash(), victory_mentor()};
+  for (Picture& p : profile_pictures()) all.push_back(std::move(p));
+  return all;
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

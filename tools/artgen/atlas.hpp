@@ -84,6 +84,8 @@ void paint_mentor(const Pen& pen, const std::string& pose);
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
+// The avatars' engineer sheets, the pets and the network pages' pictures.
+std::vector<Picture> profile_pictures();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
