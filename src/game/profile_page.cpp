@@ -118,6 +118,7 @@ void Game::_open_profile_setup(bool new_profile, bool edit_profile) {
                   return _save_profile_setup(nickname, chosen, new_profile, edit_profile);
                 },
                 std::move(cancel), name, avatar);
+  card->z_index = CARD_DEPTH + 10;
   _set_overlay(card, CardKind::profile);
   profile_card = card;
   _profile_card_cancellable = card->cancellable;
