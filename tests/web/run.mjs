@@ -197,7 +197,11 @@ async function main() {
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
       const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
-      if (story) {
+      // The first-run card: the profile keeps its engineer name.
+      const ready = now.split("\n").find((l) => /^(Done|Готово|Tamam)\|/.test(l));
+      if (ready) {
+        await tapLine(ready);
+      } else if (story) {
         await tapLine(story);
       } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
         await page.keyboard.press("Escape");

@@ -102,6 +102,8 @@ bool write_picture(const gfx::Image& image, const std::string& path, std::string
 Picture journey_crates();
 Picture journey_props();
 Picture journey_next_levels();
+// The avatars' engineer sheets, the pets and the network pages' pictures.
+std::vector<Picture> profile_pictures();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
