@@ -81,6 +81,8 @@ Picture finish_hopper();
 Picture material_gate_hood();
 // The mentor in a pose, painted into a picture of the portrait's frame.
 void paint_mentor(const Pen& pen, const std::string& pose);
+// Murka, neutral or explaining, painted into a picture of her frame.
+void paint_murka(const Pen& pen, bool explain);
 // The game screen's own pictures: the menu's mentor in developer mode and
 // the splash.
 Picture mentor_menu_developer();
@@ -104,6 +106,8 @@ Picture journey_props();
 Picture journey_next_levels();
 // The avatars' engineer sheets, the pets and the network pages' pictures.
 std::vector<Picture> profile_pictures();
+// The Opus Magnum countdown's portraits.
+Picture opus_countdown();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
