@@ -30,6 +30,12 @@
 
 namespace cranklet {
 
+namespace field {
+class Board;
+class FieldCamera;
+class FieldTarget;
+}  // namespace field
+
 // What the workshop needs of the program around it.
 struct WorkshopServices {
   // The per-user data folder that holds the draft and the settings file.
@@ -69,6 +75,13 @@ class Workshop : public ui::Control {
   static constexpr double HANDLE_REACH = 11.0;
   static constexpr double HIT_MIN = 27.0;
   static constexpr float COMPACT_BELOW = 870;
+  static constexpr float FONT_SIZE = 15;
+  static constexpr gfx::Color IVORY = gfx::Color::rgb(0xf1e6d3);
+  static constexpr gfx::Color MUTED = gfx::Color::rgb(0xb8beb1);
+  static constexpr gfx::Color ACCENT = gfx::Color::rgb(0xefb363);
+  static constexpr gfx::Color PANEL = gfx::Color::rgb(0x263733);
+  static constexpr gfx::Color BACKDROP = gfx::Color::rgb(0x182622);
+  static constexpr gfx::Color STAGE_SURFACE = gfx::Color::rgb(0x101d19);
 
   explicit Workshop(WorkshopServices services);
   ~Workshop() override;
@@ -196,6 +209,56 @@ class Workshop : public ui::Control {
   void _toggle_kit(const std::string& key, bool value);
   void _set_timer_delay(const std::string& timer_id, long long delay);
 
+  // ---- the level screen ----
+  // Controls of the level screen; empty before _build_ui.
+  ui::Handle<ui::ScrollContainer> _level_scroll;
+  ui::Handle<ui::BoxContainer> columns;
+  ui::Handle<ui::Panel> left, right;
+  ui::Handle<ui::VBox> stage, palette, inspector;
+  ui::Handle<ui::Label> status, scores;
+  ui::Handle<ui::ScrollBar> field_scroll;
+  ui::Handle<ui::OptionList> kit_menu, pack_menu;
+  ui::Handle<ui::Button> machine_tab, field_tab;
+  bool compact = false;
+  // Pointer events of the field picture, in picture coordinates.
+  std::function<void(ui::InputEvent&)> on_field_input;
+
+  field::Board& board();
+  field::FieldTarget& field_target();
+  field::FieldCamera& camera();
+
+  // The compact layout's stage height for a window of that size.
+  static float compact_stage_height(float width, float height);
+  void _fit_desktop_stage();
+  void _refresh_palette();
+  void _refresh_size_controls();
+  void _refresh_hints();
+  void _show_level_hint(const std::string& actor, const std::string& caption);
+  const std::string& shown_hint_actor() const { return _hint_actor; }
+  void _load_lesson(int number);
+  void _open_parts();
+  void _reset_run();
+  void _level_settings();
+  void _campaign_difficulty_options(ui::Control& box, const std::string& language);
+  static std::vector<std::string> difficulty_choices(long long part_count);
+  // The definition ids the palette offers now.
+  std::vector<std::string> _palette_ids() const;
+
+  // ---- widget helpers with the workshop's look ----
+  static gfx::StyleBox _style(gfx::Color color, float radius, float inset);
+  static void _theme(ui::Button& button);
+  static void _theme(ui::EditControl& edit);
+  static ui::Label* _label(ui::Control& parent, const std::string& text, float font_size, gfx::Color color);
+  static ui::Button* _button(ui::Control& parent, const std::string& text, std::function<void()> callback);
+  static ui::Button* _toggle(ui::Control& parent, const std::string& text, std::function<void(bool)> callback);
+  static ui::CheckBox* _check(ui::Control& parent, const std::string& text, bool on,
+                              std::function<void(bool)> callback);
+  static ui::OptionList* _options(ui::Control& parent, const std::vector<std::string>& rows, int chosen,
+                                  std::function<void(int)> callback);
+  static ui::VBox* _vbox(ui::Control& parent, float gap);
+  static ui::Panel* _panel(ui::Control& parent);
+  static void _remove_children(ui::Control& parent);
+
   // ---- interface language ----
   bool english() const;
   std::string language() const;
@@ -246,6 +309,37 @@ class Workshop : public ui::Control {
   void _refresh_catalog();
   void _refresh_inspector();
   void _redraw_board();
+  void _refresh_field();
+  void _make_field();
+  void _build_field(ui::Control& surface);
+  void _place_picture();
+  ui::Rect _picture_rect() const;
+  void _style_scroll_bar(ui::ScrollBar& bar);
+  void _field_scrolled(float value);
+  ui::LineEdit* _title_input(ui::Control& parent, const std::string& language);
+  std::vector<std::string> _available_packs() const;
+  const Json* _pack(std::string_view id) const;
+  void _material_option(ui::Control& parent, const std::string& title, const std::string& current,
+                        const std::vector<std::string>& allowed, std::function<void(std::string)> changed);
+  void _rope_controls(ui::Control& box, const PartRecord& rope, const std::string& language);
+  void _wire_controls(ui::Control& box, const PartRecord& source, const std::string& language);
+
+  bool _built = false;
+  bool _grid = true;
+  std::unique_ptr<field::FieldTarget> _target;
+  std::unique_ptr<field::FieldCamera> _camera;
+  std::unique_ptr<field::Board> _board;
+  ScopedConnection _camera_moved;
+  ui::Handle<ui::Control> _picture, _field_surface, _console_space, _size_row, _hint_buttons, _hint_card;
+  std::string _hint_actor;
+  ui::Handle<ui::Button> _editor_toggle, _player_toggle, _new_button, _undo_button, _parts_button, _reset_button,
+      _minus, _plus, _grid_toggle, _snap_toggle;
+  ui::Handle<ui::CheckBox> _cover_check;
+  ui::Handle<ui::Label> _size_text, _field_size, _title_ru_label, _title_en_label;
+  ui::Handle<ui::LineEdit> _title_ru, _title_en;
+  ui::Handle<ui::OptionList> _theme_menu, _journey_list;
+  std::vector<ui::Handle<ui::Control>> _editor_only;
+  std::vector<std::string> _kit_rows, _pack_rows;
 };
 
 }  // namespace cranklet

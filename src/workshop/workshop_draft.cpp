@@ -19,11 +19,6 @@ namespace cranklet {
 
 namespace t = workshop_text;
 
-Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
-  if (!_services.library.is_array() || _services.library.empty()) _services.library = Packs::stock();
-}
-
-Workshop::~Workshop() { *_alive = false; }
 
 std::string Workshop::draft_path() const { return files::join(_services.user_dir, DRAFT_FILE); }
 std::string Workshop::interface_path() const { return files::join(_services.user_dir, INTERFACE_FILE); }
