@@ -33,6 +33,14 @@ class StagePicture : public ui::Control {
   Workshop& _owner;
 };
 
+// The dark surface the picture stands on.
+class StageSurface : public ui::Control {
+ public:
+  void draw(gfx::Canvas& canvas) override {
+    canvas.draw_style_box({0, 0, size().x, size().y}, Workshop::_style(Workshop::STAGE_SURFACE, 6, 0));
+  }
+};
+
 }  // namespace
 
 Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
@@ -61,12 +69,18 @@ void Workshop::_make_field() {
   });
 }
 
-void Workshop::_build_field(ui::Control& surface) {
+void Workshop::_build_field(ui::Control& row) {
   _make_field();
-  auto* picture = surface.add<StagePicture>(*this);
+  // A plain control, not a panel: the picture keeps the place it is given.
+  auto* surface = row.add<StageSurface>();
+  surface->expand_h = true;
+  surface->expand_v = true;
+  surface->mouse_filter = ui::MouseFilter::pass;
+  _field_surface = surface;
+  auto* picture = surface->add<StagePicture>(*this);
   picture->accessibility_name = "Поле";
   _picture = picture;
-  surface.resized.connect([this] { _place_picture(); });
+  surface->resized.connect([this] { _place_picture(); });
 }
 
 void Workshop::_place_picture() {

@@ -239,11 +239,7 @@ void Workshop::_build_ui() {
   this->stage = stage;
   auto* field_row = stage->add<ui::HBox>(6);
   field_row->expand_v = true;
-  auto* surface = field_row->add<ui::Panel>(_style(STAGE_SURFACE, 6, 0));
-  surface->expand_h = true;
-  surface->expand_v = true;
-  _field_surface = surface;
-  _build_field(*surface);
+  _build_field(*field_row);
   auto* bar = field_row->add<ui::ScrollBar>(true);
   bar->thickness = 18;
   bar->set_custom_minimum_size({18, 0});
@@ -253,7 +249,9 @@ void Workshop::_build_ui() {
   bar->scrolled.connect([this](float value) { _field_scrolled(value); });
   field_scroll = bar;
 
-  auto* actions = stage->add<ui::HBox>(8);
+  // The actions wrap onto a second line on a narrow stage.
+  auto* actions = stage->add<ui::FlowContainer>(8, 6);
+  actions->mouse_filter = ui::MouseFilter::pass;
   actions->set_custom_minimum_size({0, 42});
   _parts_button = _button(*actions, "Детали", [this] { _open_parts(); });
   _parts_button->align_v = ui::Align::center;
