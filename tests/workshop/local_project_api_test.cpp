@@ -12,46 +12,15 @@
 #include "model/level_data.hpp"
 #include "platform/files.hpp"
 #include "tools/project_service/service_fixture.hpp"
+#include "workshop/page_at.hpp"
 
 namespace cranklet {
 namespace {
 
+using testing::PageAt;
 using testing::ServiceFixture;
 
-// The page around the client, with the location a case sets.
-class PageAt final : public page::Bridge {
- public:
-  PageAt(std::string protocol, std::string host, std::string origin)
-      : _protocol(std::move(protocol)), _host(std::move(host)), _origin(std::move(origin)) {}
-  bool available() const override { return true; }
-  files::Status create(std::string_view, std::string_view) override { return no(); }
-  files::Status set_style(std::string_view, std::string_view, std::string_view) override { return no(); }
-  files::Status set_text(std::string_view, std::string_view) override { return no(); }
-  files::Status set_attribute(std::string_view, std::string_view, std::string_view) override { return no(); }
-  files::Status remove(std::string_view) override { return no(); }
-  bool exists(std::string_view) const override { return false; }
-  page::Id listen(std::string_view, std::string_view, std::function<void(const page::Event&)>) override { return 0; }
-  void unlisten(page::Id) override {}
-  files::Status choose_file(std::string_view, std::size_t, std::function<void(const page::ChosenFile&)>) override {
-    return no();
-  }
-  files::Status download(std::string_view, std::string_view, std::string_view) override { return no(); }
-  void write_clipboard(std::string_view, std::function<void(files::Status)>) override {}
-  std::string pointer_type() const override { return "mouse"; }
-  // What a page's address would be read as, deliberately unlike its parts:
-  // the client must not parse it.
-  std::string location() const override { return "https://localhost/cranklet.html"; }
-  std::string protocol() const override { return _protocol; }
-  std::string host_name() const override { return _host; }
-  std::string origin() const override { return _origin; }
-  void on_back(std::function<void()>) override {}
-
- private:
-  std::string _protocol, _host, _origin;
-  static files::Status no() { return files::Status::failure("no"); }
-};
-
-PageAt served_by(int port) { return PageAt("http:", "127.0.0.1", "http://127.0.0.1:" + std::to_string(port)); }
+PageAt served_by(int port) { return PageAt::served_by(port); }
 
 void drain(http::Client& client) {
   for (int i = 0; i < 4000 && client.pending() > 0; ++i) {
