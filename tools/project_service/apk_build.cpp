@@ -97,7 +97,15 @@ ApkBuild::Start ApkBuild::start() {
 
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // The command starts as from a shell: its own process group (so a stop
+    // reaches what it starts), no signal blocked, SIGPIPE at its default.
     ::setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &plain, nullptr);
     if (null >= 0) ::dup2(null, 0);
     ::dup2(log, 1);
     ::dup2(log, 2);

@@ -2,10 +2,14 @@
 //
 // Serves the web build from DIR on 127.0.0.1 and the project's documents
 // under "/__project", and prints the address to open.
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tools/project_service/project_service.hpp"
 
@@ -46,13 +50,31 @@ int main(int argc, char** argv) {
     }
   }
   if (options.project_dir.empty() || options.web_dir.empty()) return usage("--project and --web are required");
+  // Ctrl-C and SIGTERM stop the service in order, which also stops a
+  // package build still running (it runs in a process group of its own, out
+  // of the terminal's reach). Blocked here, before any thread starts, they
+  // reach only the waiter below.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   std::string error;
   auto service = cranklet::project_service::Service::open(options, error);
   if (!service) {
     std::fprintf(stderr, "cranklet-project-service: %s\n", error.c_str());
     return 1;
   }
+  std::thread waiter([&] {
+    int signal = 0;
+    sigwait(&stops, &signal);
+    service->stop();
+  });
   std::printf("%s\n", service->url().c_str());
   std::fflush(stdout);
-  return service->run() ? 0 : 1;
+  const bool served = service->run();
+  if (!served) pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter
+  waiter.join();
+  service.reset();
+  return served ? 0 : 1;
 }
