@@ -296,6 +296,13 @@ long long Campaign::price(const PartDefinition& definition) {
 }
 
 std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& document, bool restrict_campaign) {
+  std::map<std::string, DefinitionRef> out;
+  for (auto& [id, ref] : ordered_definitions(document, restrict_campaign)) out[id] = std::move(ref);
+  return out;
+}
+
+std::vector<std::pair<std::string, DefinitionRef>> Campaign::ordered_definitions(const LevelDocument& document,
+                                                                                 bool restrict_campaign) {
   const Json& data = document.data;
   const bool restrict = restrict_campaign && json::find(data, "campaign") != nullptr;
   const bool empty = data.empty() && document.parts.empty();
@@ -308,7 +315,8 @@ std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& 
   const Json& enabled_list = enabled && enabled->is_array() ? *enabled : kEnabled;
   const std::vector<const Kit*> kits = kits_of(document);
 
-  std::map<std::string, DefinitionRef> out;
+  std::vector<std::pair<std::string, DefinitionRef>> out;
+  std::map<std::string, std::size_t> at;  // id -> its place: a later pack's definition replaces it there
   for (const Json& pack_id : enabled_list) {
     if (!pack_id.is_string()) continue;
     const Json* pack = nullptr;
@@ -335,7 +343,12 @@ std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& 
         if (it != stock_definitions().end()) ref = it->second;
       }
       if (!ref) ref = std::make_shared<const PartDefinition>(definition);
-      out[id] = std::move(ref);
+      auto [place, fresh] = at.emplace(id, out.size());
+      if (fresh) {
+        out.emplace_back(id, std::move(ref));
+      } else {
+        out[place->second].second = std::move(ref);
+      }
     }
   }
   return out;

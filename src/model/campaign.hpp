@@ -117,6 +117,10 @@ class Campaign {
   // Definition id -> the definition the document offers.
   static std::map<std::string, DefinitionRef> definitions(const LevelDocument& document = {},
                                                           bool restrict_campaign = true);
+  // The same definitions in the order of the enabled packs and, inside a
+  // pack, its own order (the palette order the picker shows).
+  static std::vector<std::pair<std::string, DefinitionRef>> ordered_definitions(const LevelDocument& document = {},
+                                                                                bool restrict_campaign = true);
   static std::map<std::string, DefinitionRef> shop_definitions();
   // Kind -> the number of the first level whose "introduce" list names it,
   // in order of first introduction.

@@ -68,7 +68,7 @@ std::vector<Picture> pictures() {
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
-          mentor_menu_developer(), splash(), victory_mentor()};
+          mentor_menu_developer(), splash(), victory_mentor(), part_categories()};
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

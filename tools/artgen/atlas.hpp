@@ -84,6 +84,8 @@ void paint_mentor(const Pen& pen, const std::string& pose);
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
+// The part picker's category tiles.
+Picture part_categories();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
