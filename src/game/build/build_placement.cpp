@@ -91,6 +91,9 @@ BuildPlacement::Bounds BuildPlacement::_bounds(const PartRecord& part) {
     const Vec2 lo = art.position * k, hi = (art.position + art.size) * k;
     for (Vec2 corner : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) grow(b, hull + corner.rotated(a));
   }
+  // A box part's one region is its footprint (or the bowling ball's circle
+  // inside it): nothing to add, and no polygons to build on every tap.
+  if (_uses_box(part)) return b;
   for (const auto& region : PartOverlap::_world_regions(part))
     for (Vec2 p : region) grow(b, p);
   return b;
