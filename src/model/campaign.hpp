@@ -28,6 +28,7 @@
 
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/level_data.hpp"
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
@@ -117,11 +118,10 @@ class Campaign {
   // Definition id -> the definition the document offers.
   static std::map<std::string, DefinitionRef> definitions(const LevelDocument& document = {},
                                                           bool restrict_campaign = true);
-  // The same definitions in the order of the enabled packs and, inside a
-  // pack, its own order (the palette order the picker shows).
-  static std::vector<std::pair<std::string, DefinitionRef>> ordered_definitions(const LevelDocument& document = {},
-                                                                                bool restrict_campaign = true);
   static std::map<std::string, DefinitionRef> shop_definitions();
+  // The same two, in the order the packs and levels offer them.
+  static OfferedDefinitions ordered_definitions(const LevelDocument& document = {}, bool restrict_campaign = true);
+  static OfferedDefinitions ordered_shop_definitions();
   // Kind -> the number of the first level whose "introduce" list names it,
   // in order of first introduction.
   static const std::vector<std::pair<std::string, int>>& introductions();

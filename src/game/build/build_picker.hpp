@@ -12,6 +12,7 @@
 
 #include "game/build/radial_choice.hpp"
 #include "game/build/run_console.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "ui/button.hpp"
 
@@ -35,7 +36,7 @@ struct TrayControls {
 };
 
 // A palette in its order: definition id -> definition.
-using Palette = std::vector<std::pair<std::string, DefinitionRef>>;
+using Palette = OfferedDefinitions;
 // Category key -> its entries, in the fixed category order.
 using Grouped = std::vector<std::pair<std::string, std::vector<PickerEntry>>>;
 

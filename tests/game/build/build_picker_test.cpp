@@ -50,12 +50,13 @@ TEST(BuildPicker, AvailabilityByTheBudget) {
 }
 
 TEST(BuildPicker, GroupsKeepTheCategoryOrderAndThePaletteOrderAndDropEmptyOnes) {
-  const Palette palette{{"fan", definition("fan", "fan", 2)},
-                        {"mystery", definition("mystery", "teleporter", 1)},  // an unlisted kind
-                        {"ball", definition("ball", "ball", 1)},
-                        {"dear", definition("dear", "ramp", 40)},  // hidden at limit 10
-                        {"ramp", definition("ramp", "ramp", 2)},
-                        {"short", definition("short", "short_ramp", 9)}};
+  Palette palette;
+  palette.offer("fan", definition("fan", "fan", 2));
+  palette.offer("mystery", definition("mystery", "teleporter", 1));  // an unlisted kind
+  palette.offer("ball", definition("ball", "ball", 1));
+  palette.offer("dear", definition("dear", "ramp", 40));  // hidden at limit 10
+  palette.offer("ramp", definition("ramp", "ramp", 2));
+  palette.offer("short", definition("short", "short_ramp", 9));
   const Grouped grouped = BuildPicker::groups(palette, 10, 2);
   std::vector<std::string> keys;
   for (const auto& g : grouped) keys.push_back(g.first);
@@ -111,7 +112,9 @@ TEST(BuildPicker, PetalsTitlesAndSizeTitles) {
   const auto open = BuildPicker::radial_parts(name, english(), entries, {}, false);
   EXPECT_EQ(open[0].title, "name of ramp");
 
-  const Grouped grouped = BuildPicker::groups({{"ramp", definition("ramp", "ramp", 1)}}, -1, 0);
+  Palette one;
+  one.offer("ramp", definition("ramp", "ramp", 1));
+  const Grouped grouped = BuildPicker::groups(one, -1, 0);
   const auto categories = BuildPicker::radial_groups("tr", grouped, {});
   EXPECT_EQ(categories[0].caption, "Oluklar");
   EXPECT_EQ(categories[0].category, "rails");
