@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/build/build_placement.hpp"
 #include "game/build/opus_magnum.hpp"
 #include "game/build/part_ids.hpp"
 #include "game/build/part_trials.hpp"
@@ -69,6 +70,18 @@ std::string FreeLayout::set_up_trial(const DefinitionRef& definition, int spring
   if (!parts.empty() && !LevelData::validate(layout()).ok) {
     PartRecord& tried = parts.front();
     const double x0 = json::number_or(tried.data, "x", 0), y0 = json::number_or(tried.data, "y", 0);
+    // The placement rules' nearest free spot first; when the full check
+    // still refuses it, the nearest quarter-cell spot that passes.
+    const auto spot = BuildPlacement::nearest(tried, {x0, y0}, layout().parts, Catalog::world_size(level.data));
+    const PartRecord before = tried;
+    if (spot) tried = *spot;
+    if (spot && LevelData::validate(layout()).ok) {
+      trial_parts = parts;
+      trial_wires = wires;
+      serial = static_cast<long long>(parts.size());
+      return "";
+    }
+    tried = before;
     struct Spot {
       double distance, x, y;
     };
