@@ -6,6 +6,7 @@
 #include "field/garage_ui.hpp"
 #include "game/build/opus_countdown.hpp"
 #include "game/build/part_trials.hpp"
+#include "game/build/run_console.hpp"
 #include "game/core/progress.hpp"
 #include "game/core/strings.hpp"
 #include "game/game.hpp"
@@ -100,7 +101,11 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   viewport.set_board(&board);
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
-  status = GarageUi::text(*this, {20, board_rect.bottom() + 8, 440, 40}, "", 16, GarageUi::CREAM, true);
+  status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
+  console = add<RunConsole>();
+  const bool cover_open = json::bool_or(owner.progress->profile(), "launch_cover_open", false);
+  console->present({104, board_rect.bottom() + 4, 347, 93}, [this](std::string_view key) { return _say(key); }, nullptr,
+                   {}, {}, [this] { _start(); }, cover_open, true, false);
   wants_process = true;
   _message();
 }

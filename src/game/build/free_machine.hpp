@@ -26,6 +26,7 @@ namespace cranklet {
 
 class Game;
 class OpusCountdown;
+class RunConsole;
 
 namespace ui {
 class Label;
@@ -75,6 +76,8 @@ class FreeMachine : public FieldScreen {
   field::Board board;
   FieldPicture* shot = nullptr;
   ui::Label* status = nullptr;
+  // The launch button under its cover (the test deck comes with test runs).
+  RunConsole* console = nullptr;
   ui::Rect board_rect;
   OpusCountdown* countdown = nullptr;
   Run* run = nullptr;
