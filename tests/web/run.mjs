@@ -1,6 +1,6 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by
 // playwright-core. Serves the build on 127.0.0.1, waits for the first drawn
-// frame, screenshots it, taps the page's button and hears the sound start,
+// frame, screenshots it, taps the workshop's button and hears the sound start,
 // taps the canvas, proves a saved file outlives a
 // reload, works the page bridge on a test element and the back action, and
 // fails on any console error or uncaught exception. A browser that cannot
@@ -86,7 +86,7 @@ async function main() {
     const box = await page.locator("#canvas").boundingBox();
     check(box && box.width > 100 && box.height > 100, "canvas fills the page", JSON.stringify(box));
     const corner = pngPixel(shot, Math.round((box.x + 4) * 2), Math.round((box.y + 4) * 2));
-    check(corner.join() === [0x1f, 0x2a, 0x44].join(), "the workshop's background is on the canvas", corner.join());
+    check(corner.join() === [0x18, 0x26, 0x22].join(), "the workshop's backdrop is on the canvas", corner.join());
     const middle = pngPixel(shot, Math.round((box.x + box.width / 2) * 2), Math.round((box.y + box.height / 2) * 2));
     check(middle.join() !== corner.join(), "the first frame is a page of controls, not a colour", middle.join());
     const pixels = await page.getAttribute("html", "data-cranklet-pixels");
@@ -109,10 +109,11 @@ async function main() {
     // The save is reported done only after the store took it.
     check((await waitText("cranklet-selftest", "saved")) === "saved", "file saved and flushed");
 
-    // The page's button, found where the control tree placed it, answers
-    // a tap: its count changes, and sound starts with that first gesture.
+    // The workshop's "Новый уровень", found where the control tree placed
+    // it, answers a tap: the status line changes, and sound starts with
+    // that first gesture.
     const controls = (await waitText("cranklet-selftest-controls", "")).split("\n");
-    const line = controls.find((l) => l.startsWith("Проверить звук|"));
+    const line = controls.find((l) => l.startsWith("Новый уровень|"));
     check(Boolean(line), "the page shows its button", controls.join(" / "));
     if (line) {
       const [x, y, w, h] = line.split("|")[1].split(",").map(Number);
@@ -120,9 +121,9 @@ async function main() {
       await page.touchscreen.tap(box.x + x + w / 2, box.y + y + h / 2);
       const after = await page.waitForFunction(() => {
         const e = document.getElementById("cranklet-selftest-controls");
-        return e && e.textContent.includes("Нажатий: 1") ? e.textContent : null;
+        return e && e.textContent.includes("Чистое поле.") ? e.textContent : null;
       }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(unchanged)");
-      check(after.includes("Нажатий: 1"), "a tap on the button reaches it through the router", after.split("\n").join(" / "));
+      check(after.includes("Чистое поле."), "a tap on the button reaches it through the router", after.split("\n").join(" / "));
       await page.screenshot({ path: path.join(outDir, "after-tap.png") });
       const audio = await page.waitForFunction(() => {
         const c = Module.SDL2?.audioContext;
@@ -209,7 +210,11 @@ async function main() {
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
       const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
-      if (story) {
+      // The first-run card: the profile keeps its engineer name.
+      const ready = now.split("\n").find((l) => /^(Done|Готово|Tamam)\|/.test(l));
+      if (ready) {
+        await tapLine(ready);
+      } else if (story) {
         await tapLine(story);
       } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
         await page.keyboard.press("Escape");
