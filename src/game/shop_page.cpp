@@ -71,6 +71,12 @@ float caption_width(const std::string& caption, float size) {
   return std::ceil(ui::text_width(caption, gfx::Font::of(size))) + 2;
 }
 
+// A caption that shrinks, from its size down to 11, until it fits the button.
+void fit_caption(ui::Button& b, float size) {
+  while (size > 11 && ui::text_width(b.text(), gfx::Font::of(size)) > b.size().x - 12) size -= 1;
+  b.set_font(gfx::Font::of(size));
+}
+
 // Disables the button once its purchase is done, so a second tap before the
 // page is rebuilt cannot ask the store again.
 std::function<void()> once_bought(ui::Button* b, std::function<bool()> buy) {
@@ -306,7 +312,7 @@ void Game::_shop_part(ui::Control& cards, const PartDefinition& definition) {
   const long long unlock = Campaign::threshold(definition);
   const long long completed = json::int_or(progress->profile(), "completed", 0);
   const long long price = Campaign::price(definition);
-  const ui::Rect button_rect{150, 46, 168, 36};
+  const ui::Rect button_rect{86, 46, 232, 36};
   auto* b = GarageUi::button(*card, button_rect, "", nullptr, GarageUi::GOLD, 15);
   b->accessibility_description = name;
   if (progress->has_part(id, &definition)) {
@@ -322,6 +328,7 @@ void Game::_shop_part(ui::Control& cards, const PartDefinition& definition) {
     b->set_text(say("missing_part"));
     b->set_disabled(true);
   }
+  fit_caption(*b, 15);
   if (b->accessibility_name.empty()) b->accessibility_name = name + " · " + b->text();
   const DefinitionRef copy = std::make_shared<const PartDefinition>(definition);
   b->pressed.connect(once_bought(b, [this, copy] { return _buy_part(*copy); }));
@@ -393,6 +400,7 @@ void Game::_surface_card(ui::Control& cards, const std::string& section, const s
   } else {
     b->set_disabled(true);
     b->accessibility_name = name + " · " + caption;
+    fit_caption(*b, 15);
   }
   b->accessibility_description = name;
   b->pressed.connect(once_bought(b, [this, section, id] { return _buy_surface(section, id); }));
