@@ -393,7 +393,7 @@ void Game::_surface_card(ui::Control& cards, const std::string& section, const s
     l->h_align = ui::HAlign::right;
     return;
   }
-  auto* b = GarageUi::button(*card, {w - 182, h - 44, 168, 36}, caption, nullptr, GarageUi::GOLD, 15);
+  auto* b = GarageUi::button(*card, {w - 182, h - 38, 168, 30}, caption, nullptr, GarageUi::GOLD, 15);
   if (price_row) {
     _purchase_price(*b, *option->price);
     b->set_disabled(!progress->can_buy_surface_option(section, id));

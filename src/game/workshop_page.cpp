@@ -72,7 +72,7 @@ void Game::_draw_workshop() {
     tab->tooltip = say(kind);
     tab->accessibility_name = say(kind);
     GarageUi::part_icon(*tab, {(r.w - 38) / 2, 5, 38, 38}, kind);
-    GarageUi::text(*tab, {2, 44, r.w - 4, 22}, say(shortened ? kind + "_short" : kind), 11, GarageUi::INK, true);
+    GarageUi::text(*tab, {1, 41, r.w - 2, 28}, say(shortened ? kind + "_short" : kind), 11, GarageUi::INK, true);
   }
   _draw_workshop_parts(GRID_Y);
 
