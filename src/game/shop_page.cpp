@@ -258,7 +258,7 @@ ui::Control* Game::_shop_list(const ui::Rect& area) {
   scroll->dead_zone = LIST_DEAD_ZONE;
   scroll->accessibility_name = "shop_list";
   auto* cards = scroll->add<ui::VBox>(CARD_GAP);
-  cards->mouse_filter = ui::MouseFilter::pass;
+  cards->mouse_filter = ui::MouseFilter::ignore;
   shop_scroll = scroll;
   return cards;
 }
