@@ -4,7 +4,6 @@
 // part just bought.
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "field/garage_ui.hpp"
 #include "game/core/pet_care.hpp"
@@ -14,7 +13,6 @@
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
 #include "model/catalog_offers.hpp"
-#include "model/packs.hpp"
 #include "platform/text.hpp"
 #include "ui/theme.hpp"
 #include "ui/tree.hpp"
@@ -272,23 +270,9 @@ void Game::_remember_shop_scroll() {
 }
 
 std::vector<DefinitionRef> Game::_offered_definitions() const {
-  // The stock pack's order first, then every other offered id.
   std::vector<DefinitionRef> out;
-  std::set<std::string> listed;
-  static const Json stock = Packs::stock();
-  for (const Json& pack : stock) {
-    const Json* parts = json::find(pack, "parts");
-    if (!parts || !parts->is_array()) continue;
-    for (const Json& d : *parts) {
-      const std::string id = json::string_or(d, "id", "");
-      auto it = part_definitions.find(id);
-      if (it == part_definitions.end() || !it->second || listed.count(id)) continue;
-      listed.insert(id);
-      out.push_back(it->second);
-    }
-  }
   for (const auto& [id, definition] : part_definitions)
-    if (definition && !listed.count(id)) out.push_back(definition);
+    if (definition) out.push_back(definition);
   return out;
 }
 
