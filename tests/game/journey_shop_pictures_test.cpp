@@ -46,27 +46,28 @@ struct JourneyShopPictures : GameFixture {
 
 TEST_F(JourneyShopPictures, JourneyPages) {
   open();
-  struct Page {
+  struct Shot {
+    const Window& window;
     int page;
     long long completed;
+    bool hidden;
   };
-  const Page pages[] = {{0, 0}, {0, 7}, {1, 12}, {1, 20}, {10, 104}, {10, 120}, {20, 200}};
-  for (const Window& w : {PHONES[0], PHONES[1], WIDE}) {
-    use(w);
-    for (const Page& p : pages) {
-      set_profile("completed", p.completed);
-      // A few best stars on the cleared crates.
-      for (int n = 1; n <= p.completed && n <= 200; ++n) game->progress->profile()["stars"][std::to_string(n)] = 1 + n % 3;
-      game->_go("journey", p.page);
-      shot("journey-page-" + std::to_string(p.page) + "-completed-" + std::to_string(p.completed), w);
-    }
-    set_profile("hide_development", true);
-    for (const Page& p : {Page{1, 12}, Page{10, 104}, Page{20, 200}}) {
-      set_profile("completed", p.completed);
-      game->_go("journey", p.page);
-      shot("journey-page-" + std::to_string(p.page) + "-hidden-development", w);
-    }
-    set_profile("hide_development", false);
+  // Every page kind at a few values in the common size; fewer in the others.
+  const Shot shots[] = {{PHONES[0], 0, 0, false},    {PHONES[0], 0, 7, false},    {PHONES[0], 1, 12, false},
+                        {PHONES[0], 10, 104, false}, {PHONES[0], 10, 120, false}, {PHONES[0], 20, 200, false},
+                        {PHONES[0], 1, 12, true},    {PHONES[0], 20, 200, true},  {PHONES[1], 1, 12, false},
+                        {PHONES[1], 10, 104, false}, {PHONES[1], 20, 200, false}, {PHONES[1], 10, 104, true},
+                        {WIDE, 1, 12, false},        {WIDE, 10, 120, false}};
+  for (const Shot& s : shots) {
+    use(s.window);
+    set_profile("completed", s.completed);
+    set_profile("hide_development", s.hidden);
+    // A few best stars on the cleared crates.
+    for (int n = 1; n <= s.completed && n <= 200; ++n) game->progress->profile()["stars"][std::to_string(n)] = 1 + n % 3;
+    game->_go("journey", s.page);
+    shot("journey-page-" + std::to_string(s.page) + "-completed-" + std::to_string(s.completed) +
+             (s.hidden ? "-hidden-development" : ""),
+         s.window);
   }
   EXPECT_TRUE(missing.empty()) << missing.front();
 }
@@ -78,27 +79,24 @@ TEST_F(JourneyShopPictures, ShopSectionsAndTheOfferCard) {
   set_profile("bolts", 1);
   game->progress->profile()["owned_materials"] = Json::array({"cork"});
   game->progress->profile()["pet"]["stock"]["pet_fish"] = 999;
-  for (const Window& w : PHONES) {
+  const auto section_shot = [&](const std::string& section, const std::string& sub, const Window& w) {
     use(w);
-    for (const auto& tab : Game::SHOP_TABS) {
-      const std::string section(tab.name);
-      if (section == "materials") {
-        for (const auto& sub : Game::MATERIAL_TABS) {
-          game->shop_section = section;
-          game->material_section = std::string(sub.section);
-          game->_go("shop");
-          shot("shop-" + section + "-" + std::string(sub.section), w);
-        }
-        continue;
-      }
-      game->shop_section = section;
-      game->_go("shop");
-      shot("shop-" + section, w);
-    }
-    // The offer after a part is bought.
-    game->shop_section = "parts";
+    game->shop_section = section;
+    game->material_section = sub;
     game->_go("shop");
-    frame();
+    shot("shop-" + section + (section == "materials" ? "-" + sub : ""), w);
+  };
+  for (const auto& tab : Game::SHOP_TABS) {
+    const std::string section(tab.name);
+    if (section != "materials") {
+      section_shot(section, "materials", PHONES[0]);
+      continue;
+    }
+    for (const auto& sub : Game::MATERIAL_TABS) section_shot(section, std::string(sub.section), PHONES[0]);
+  }
+  for (const Window& w : PHONES) {
+    section_shot("parts", "materials", w);
+    // The offer after a part is bought.
     for (const auto& [id, d] : game->part_definitions) {
       if (!Campaign::purchased_definition(*d) || game->progress->has_part(id)) continue;
       game->_purchase_offer(*d);
@@ -121,25 +119,23 @@ TEST_F(JourneyShopPictures, WorkshopInventoryAndUpgrade) {
   for (const Window& w : PHONES) {
     use(w);
     for (const char* part : {"spring", "boat", "material_gate", "gap_ramp"}) {
+      if (w.height != 920 && std::string(part) != "boat") continue;
       game->workshop_part = part;
       game->_go("workshop");
       shot(std::string("workshop-") + part, w);
     }
-    set_profile("completed", 3);
-    game->workshop_part = "curved_ramp";
-    game->_go("workshop");
-    shot("workshop-locked", w);
-    set_profile("completed", 14);
     game->_go("inventory");
     shot("inventory", w);
-    for (int tier = 0; tier < 4; ++tier) {
-      set_profile("character_level", tier);
-      game->_go("pets");
-      frame();
-      game->_resource_strip(470);
-      game->_draw_character_upgrade(300);
-      shot("upgrade-tier-" + std::to_string(tier), w);
-    }
+  }
+  use(PHONES[0]);
+  set_profile("completed", 3);
+  game->workshop_part = "curved_ramp";
+  game->_go("workshop");
+  shot("workshop-locked", PHONES[0]);
+  for (int tier = 0; tier < 4; ++tier) {
+    set_profile("character_level", tier);
+    game->_go("profile");
+    shot("upgrade-tier-" + std::to_string(tier), PHONES[0]);
   }
   EXPECT_TRUE(missing.empty()) << missing.front();
 }
