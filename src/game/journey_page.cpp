@@ -9,7 +9,6 @@
 #include "game/game.hpp"
 #include "game/journey_art.hpp"
 #include "model/campaign.hpp"
-#include "platform/files.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet {
@@ -81,14 +80,7 @@ void Game::_draw_journey_background(const ui::Rect& full_area) {
   backdrop->column_x = -full_area.x;
   backdrop->workbench = field::art_path(GarageUi::GARAGE);
   backdrop->tint = blueprint ? BLUEPRINT_TINT : GARAGE_TINT;
-  if (files::exists(field::art_path(own))) {
-    backdrop->scenery = field::art_path(own);
-  } else if (blueprint) {
-    // Until the page's own scenery is packaged: the blueprint paper in the column.
-    _blueprint_backdrop({0, 0, WIDTH, height});
-  } else {
-    backdrop->scenery = field::art_path(GarageUi::MAP);
-  }
+  backdrop->scenery = field::art_path(own);
   if (!blueprint) {
     auto* dressing = root.add<JourneyArt::WorkshopDressing>();
     dressing->set_rect({0, 0, WIDTH, height});

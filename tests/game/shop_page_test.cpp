@@ -308,6 +308,15 @@ TEST_F(ShopPage, PartPurchaseOffersATrialAndKeepsTheScroll) {
   ASSERT_TRUE(list());
   EXPECT_FLOAT_EQ(list()->scroll().y, scrolled);
 
+  // Back closes the offer the same way.
+  game->_purchase_offer(*last);
+  frame();
+  ASSERT_EQ(game->overlay_kind, CardKind::purchase);
+  key(ui::Key::escape);
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_EQ(game->page, "shop");
+  EXPECT_FLOAT_EQ(list()->scroll().y, scrolled);
+
   // Bought again from a fresh profile state: "try_part" leads to the bench, Back to the shop.
   game->progress->profile()["owned"] = Json::array();
   open_shop("parts");
