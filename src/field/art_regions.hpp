@@ -354,6 +354,17 @@ inline constexpr std::array<ArtRegion, 6> OPUS_COUNTDOWN_REGIONS{{
     {"cat1", {1024, 495, 512, 529}},
 }};
 
+// The part picker's category pictures in 128-pixel tiles: rails, cargo, motion; gates, devices, field.
+inline constexpr std::string_view PART_CATEGORIES = "art/part-categories.png";
+inline constexpr std::array<ArtRegion, 6> PART_CATEGORIES_REGIONS{{
+    {"rails", {0, 0, 128, 128}},
+    {"cargo", {128, 0, 128, 128}},
+    {"motion", {256, 0, 128, 128}},
+    {"gates", {0, 128, 128, 128}},
+    {"devices", {128, 128, 128, 128}},
+    {"field", {256, 128, 128, 128}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field
