@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "canvas/recording_canvas.hpp"
@@ -201,6 +202,50 @@ TEST_F(JourneyPage, CrateVariantsFollowTheLevelNumbers) {
   show(10, 0);
   EXPECT_EQ(all<JourneyArt::CrateNumber>()[3]->stars, 2);
   EXPECT_EQ(all<JourneyArt::CrateNumber>()[2]->stars, 0);
+}
+
+// A campaign whose levels stop at 15: the rest of page 1 is "future".
+struct ShortCampaign : JourneyPage {
+  TempDir content;
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path from = Campaign::content_root();
+    fs::create_directories(fs::path(content.path()) / "journey");
+    fs::copy(from / "tutorial", fs::path(content.path()) / "tutorial", fs::copy_options::recursive);
+    for (int n = 11; n <= 15; ++n)
+      fs::copy_file(from / "journey" / (std::to_string(n) + ".json"),
+                    fs::path(content.path()) / "journey" / (std::to_string(n) + ".json"));
+    Campaign::set_content_root(content.path());
+  }
+  void TearDown() override { Campaign::set_content_root(""); }
+};
+
+TEST_F(ShortCampaign, MissingLevelsAreFutureCratesOrNone) {
+  open();
+  show(14);
+  EXPECT_EQ(states(), (std::vector<std::string>{"cleared", "cleared", "cleared", "cleared", "current", "future", "future",
+                                                "future", "future", "future"}));
+  auto numbers = all<JourneyArt::CrateNumber>();
+  EXPECT_FALSE(numbers[4]->compact);
+  EXPECT_TRUE(numbers[5]->compact);
+  ASSERT_TRUE(tap("17 · " + game->say("soon")));
+  EXPECT_EQ(game->overlay_kind, CardKind::message);
+  EXPECT_TRUE(find(game->say("next_trail") + " · 17"));
+  game->_back();
+  frame();
+  // The last level cleared: no level to play, so no play button, and the stops reach lower.
+  show(15);
+  EXPECT_FALSE(button(game->say("play")));
+  EXPECT_FLOAT_EQ(stops()[9].y, 920 - 140 - 5 - 40);
+  // Development hidden: the future crates go, their taps with them; the rail still runs.
+  set_profile("hide_development", true);
+  show(14);
+  EXPECT_EQ(states().size(), 5u);
+  EXPECT_EQ(stops().size(), 10u);
+  EXPECT_FALSE(find("17 · " + game->say("soon")));
+  game->_tap_mound(17);
+  frame();
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
 }
 
 // The scenery's strip in a window wider than the page and the fallback when
