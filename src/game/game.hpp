@@ -302,7 +302,7 @@ class Game : public ui::Control {
   bool _buy_treat(const std::string& id);
   void _open_trial(const PartDefinition& definition);
   void _remember_shop_scroll();
-  // The shop's definitions in offer order.
+  // The shop's definitions in offer order, without the empty ones.
   std::vector<DefinitionRef> _offered_definitions() const;
 
   // ---- workshop page, inventory, character upgrade (workshop_page.cpp) -------------------

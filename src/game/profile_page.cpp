@@ -50,6 +50,8 @@ void Game::_draw_profile_area() {
     _draw_profile_page();
   } else if (page == "settings") {
     _draw_settings();
+  } else if (page == "inventory") {
+    _draw_inventory();
   }
 }
 
@@ -80,9 +82,8 @@ void Game::_draw_profile_page() {
 }
 
 void Game::_draw_profile_extras(const ui::Rect& area) {
-  // The character upgrade and the resource strip come with the workshop
-  // and shop pages.
-  (void)area;
+  const float below = _draw_character_upgrade(area.y);
+  _resource_strip(below + 6);
 }
 
 // ---- the profile card ------------------------------------------------------------
