@@ -205,6 +205,48 @@ inline constexpr std::array<ArtRegion, 4> VICTORY_MENTOR_REGIONS{{
     {"pose3", {512, 512, 512, 512}},
 }};
 
+// The yard by the shed: a story backdrop and the union page's picture, two pixels per unit.
+inline constexpr std::string_view ALLIANCE_YARD = "art/alliance-yard.png";
+inline constexpr std::array<ArtRegion, 1> ALLIANCE_YARD_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// Inside the garage: a story backdrop and the scenery of the garage journey, two pixels per unit.
+inline constexpr std::string_view GARAGE_INTERIOR = "art/journey-board/garage-interior.webp";
+inline constexpr std::array<ArtRegion, 1> GARAGE_INTERIOR_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// The blueprint on the drawing desk: a story backdrop and the scenery of the blueprint journey.
+inline constexpr std::string_view BLUEPRINT_DESK = "art/journey-board/blueprint-desk.webp";
+inline constexpr std::array<ArtRegion, 1> BLUEPRINT_DESK_REGIONS{{
+    {"page", {0, 0, 960, 1840}},
+}};
+
+// The journey map's crates: four variants, two across and two down, each a 160 x 64 crate body.
+inline constexpr std::string_view JOURNEY_CRATES = "art/journey-board/workshop-crates.png";
+inline constexpr std::array<ArtRegion, 4> JOURNEY_CRATES_REGIONS{{
+    {"crate0", {0, 0, 320, 128}},
+    {"crate1", {320, 0, 320, 128}},
+    {"crate2", {0, 128, 320, 128}},
+    {"crate3", {320, 128, 320, 128}},
+}};
+
+// The garage pages' props: oil can, tyres, toolbox and paint bucket, two across and two down.
+inline constexpr std::string_view JOURNEY_PROPS = "art/journey-board/workshop-props.png";
+inline constexpr std::array<ArtRegion, 4> JOURNEY_PROPS_REGIONS{{
+    {"prop0", {0, 0, 180, 180}},
+    {"prop1", {180, 0, 180, 180}},
+    {"prop2", {0, 180, 180, 180}},
+    {"prop3", {180, 180, 180, 180}},
+}};
+
+// The future page's covered crate, drawn at 380 x 285.
+inline constexpr std::string_view JOURNEY_NEXT_LEVELS = "art/journey-next-levels.png";
+inline constexpr std::array<ArtRegion, 1> JOURNEY_NEXT_LEVELS_REGIONS{{
+    {"picture", {0, 0, 760, 570}},
+}};
+
 // The engineers' faces of avatars 3 to 20, six across and three down; cell 9 is never shown.
 inline constexpr std::string_view PROFILE_ENGINEERS = "art/profile-engineers.png";
 inline constexpr std::array<ArtRegion, 18> PROFILE_ENGINEERS_REGIONS{{

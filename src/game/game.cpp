@@ -167,7 +167,7 @@ void Game::start() {
   _field_touches = add<FieldTouches>();
   _field_touches->set_fill_parent(true);
   _field_touches->active_field = [this] { return _field_for_touch(); };
-  for (const auto& [id, definition] : Campaign::shop_definitions()) part_definitions.emplace(id, definition);
+  part_definitions = Campaign::ordered_shop_definitions();
 
   // A package without an entry story simply has none; one that is there
   // but does not read is reported.
@@ -325,6 +325,10 @@ void Game::_render() {
     if (page == "sandbox") _draw_activities();
     _draw_field_page();
   }
+  if (page == "journey") _draw_map();
+  if (page == "shop") _draw_shop();
+  if (page == "workshop") _draw_workshop();
+  if (page == "inventory") _draw_inventory();
   if (page != "opus_magnum" && page != "lesson" && page != "course" && page != "trial") _draw_footer();
   if (page == "journey" || page == "workshop" || page == "shop" || page == "union" || page == "feed")
     _draw_activities();
@@ -341,9 +345,9 @@ void Game::_draw_background() {
   if (page == "menu") {
     GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
   } else if (page == "journey") {
-    GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
+    _draw_journey_background(window);
   } else if (page == "union") {
-    GarageUi::picture(root, window, GarageUi::art_or(ALLIANCE_YARD, GarageUi::GARAGE), true);
+    scenery::add(root, window, ALLIANCE_YARD);
   } else if (page == "course" && _field_uses_blueprint()) {
     _blueprint_backdrop(window);
   } else {

@@ -23,11 +23,14 @@
 #include "game/developer_contact.hpp"
 #include "game/field_screen.hpp"
 #include "game/funnel_hints.hpp"
+#include "game/scenery.hpp"
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
 #include "ui/button.hpp"
+#include "ui/containers.hpp"
 #include "ui/label.hpp"
 #include "ui/picture.hpp"
 
@@ -85,7 +88,7 @@ class Game : public ui::Control {
   static constexpr int CARD_DEPTH = 20;
   static constexpr int STORY_DEPTH = 120;
   static constexpr int PAW_TAPS_TO_UNLOCK = 5;
-  static constexpr std::string_view ALLIANCE_YARD = "art/alliance-yard.png";
+  static constexpr std::string_view ALLIANCE_YARD = scenery::YARD;
   static constexpr std::string_view MENU_DEVELOPER = "art/mentor-menu-developer.png";
 
   struct Tab {
@@ -131,7 +134,8 @@ class Game : public ui::Control {
     ui::Handle<ui::Label> caption;
   };
   std::map<std::string, TabParts> tab_buttons;
-  std::map<std::string, DefinitionRef> part_definitions;
+  // Every definition the shop and the workshop page offer, in offer order.
+  OfferedDefinitions part_definitions;
   PartDefinition trial_definition = Json::object();
   Json course_reward = Json::object();
   bool objective_pending = false;
@@ -287,6 +291,72 @@ class Game : public ui::Control {
   unsigned pet_seed = 0;
   // The community page's links and report; tests put recording fakes here.
   DeveloperContact::Services contact;
+  // ---- journey map (journey_page.cpp) ---------------------------------------------------
+  void _draw_journey_background(const ui::Rect& full_area);
+  bool _journey_uses_blueprint(int index) const;
+  void _draw_map();
+  void _draw_next_levels();
+  std::string _map_page_title(int index) const;
+  void _draw_crate(int slot, ui::Vec2 center, long long completed, bool blueprint);
+  void _tap_mound(int number);
+
+  // ---- shop (shop_page.cpp) ---------------------------------------------------------------
+  static constexpr std::array<Tab, 5> SHOP_TABS{
+      {{"parts", 65}, {"materials", 89}, {"modifiers", 109}, {"resources", 76}, {"treats", 85}}};
+  struct SubTab {
+    std::string_view section, caption;
+  };
+  static constexpr std::array<SubTab, 3> MATERIAL_TABS{
+      {{"materials", "standard_materials"}, {"fibers", "fibers"}, {"liquids", "liquids"}}};
+  ui::Handle<ui::ScrollContainer> shop_scroll;
+  void _draw_shop();
+  void _draw_material_tabs(float y);
+  void _select_shop_section(const std::string& section);
+  void _select_material_section(const std::string& section);
+  void _open_treat_shop();
+  ui::Button* _catalog_tab(const ui::Rect& area, const std::string& caption, std::function<void()> action,
+                           bool active);
+  ui::Control* _shop_list(const ui::Rect& area);
+  ui::Control* _catalog_card(ui::Control& cards, float card_height, float width = 330);
+  void _shop_part(ui::Control& cards, const PartDefinition& definition);
+  void _surface_card(ui::Control& cards, const std::string& section, const std::string& id, bool inventory = false);
+  std::string _material_fit(std::string_view section, std::string_view id) const;
+  void _draw_shop_parts(ui::Control& cards);
+  void _draw_shop_options(ui::Control& cards, const std::string& section);
+  void _draw_shop_resources(ui::Control& cards);
+  void _draw_shop_treats(ui::Control& cards);
+  // A paper card with the kind's icon and title, a note and a gold button.
+  ui::Button* _item_card(float y, std::string_view kind, const std::string& note, const std::string& action,
+                         std::function<void()> callback, ui::Control* parent = nullptr, float x = 62,
+                         float width = 356);
+  ui::Control* _resource_strip(float y);
+  void _purchase_price(ui::Button& button, long long price);
+  ui::Control* _resource_row(ui::Control& parent, const ui::Rect& area, const std::string& caption, long long coins,
+                             long long bolts = -1, float font_size = 16);
+  ui::Control* _amount_row(ui::Control& parent, const ui::Rect& area);
+  ui::Label* _resource_amount(ui::Control& row, std::string_view kind, long long amount, float font_size);
+  ui::Label* _resource_text(ui::Control& row, const std::string& caption, float font_size);
+  bool _buy_part(const PartDefinition& definition);
+  void _purchase_offer(const PartDefinition& definition);
+  bool _buy_bolt();
+  bool _buy_surface(const std::string& section, const std::string& id);
+  bool _buy_treat(const std::string& id);
+  void _open_trial(const PartDefinition& definition);
+  void _remember_shop_scroll();
+  // The shop's definitions in offer order.
+  std::vector<DefinitionRef> _offered_definitions() const;
+
+  // ---- workshop page, inventory, character upgrade (workshop_page.cpp) -------------------
+  void _draw_workshop();
+  void _draw_workshop_parts(float y);
+  void _select_workshop_part(const std::string& kind);
+  void _open_sandbox();
+  void _draw_inventory();
+  // The upgrade block with its top at y; returns the y under it.
+  float _draw_character_upgrade(float y, ui::Control* parent = nullptr);
+  ui::Control* _character_effects(ui::Control& parent, const ui::Rect& area, const std::string& caption,
+                                  long long coin_percent);
+  bool _upgrade();
 
   void on_resized() override;
 
