@@ -317,7 +317,7 @@ void Game::_render() {
     return;
   }
   _draw_header();
-  if (page == "profile" || page == "settings") _draw_profile_area();
+  if (page == "profile" || page == "settings" || page == "inventory") _draw_profile_area();
   if (page == "pets") _draw_pets();
   if (page == "chat") _draw_chat();
   if (page == "union" || page == "feed") _draw_network();
