@@ -250,45 +250,6 @@ class Game : public ui::Control {
   ui::Button* add_reference_button(ui::Control& parent, float y);
   void _open_reference();
 
-  // ---- profiles, settings, pets, chats and community (profile_page.cpp,
-  // settings_page.cpp, pet_page.cpp, chat_pages.cpp) ----------------------------
-  void _draw_profile_area();
-  void _draw_profile_page();
-  void _draw_settings();
-  void _draw_profile_list(const ui::Rect& area);
-  void _edit_profiles(bool enabled);
-  void _select_profile_for_removal(bool checked, const std::string& id, ui::Label* tick, ui::Button* remove_button);
-  void _update_delete_button(ui::Button* button);
-  void _confirm_profile_removal();
-  void _delete_profiles(const std::vector<std::string>& ids);
-  void _switch_profile(const std::string& id);
-  void _profile_switched(const std::string& destination = "menu");
-  void _create_profile();
-  std::string _engineer_name(long long number) const;
-  std::string _profile_name(const std::string& id) const;
-  void _change_language(const std::string& language);
-  void _change_sound_effects(bool enabled);
-  void _change_launch_cover(bool open);
-  void _change_development_visibility(bool enabled, ui::Button* checkbox);
-  void _open_profile_setup(bool new_profile, bool edit_profile = false);
-  bool _save_profile_setup(const std::string& nickname, int avatar, bool new_profile, bool edit_profile);
-  void _close_profile_setup();
-  // The first-run card: the menu of a profile never configured nor played.
-  bool _present_first_run();
-  void _draw_pets();
-  void _draw_chat();
-  void _draw_network();
-  void _draw_back_row();
-  void _draw_developer_contact();
-  std::string _report_details() const;
-  ui::Handle<ProfileSetup> profile_card;
-  // A rebuild was asked for while the profile card stood.
-  bool _render_dropped = false;
-  // The pets page's clock and the seed of its blink delays (tests fix both).
-  std::function<double()> pet_clock;
-  unsigned pet_seed = 0;
-  // The community page's links and report; tests put recording fakes here.
-  DeveloperContact::Services contact;
   // ---- journey map (journey_page.cpp) ---------------------------------------------------
   void _draw_journey_background(const ui::Rect& full_area);
   bool _journey_uses_blueprint(int index) const;
@@ -355,6 +316,45 @@ class Game : public ui::Control {
   ui::Control* _character_effects(ui::Control& parent, const ui::Rect& area, const std::string& caption,
                                   long long coin_percent);
   bool _upgrade();
+  // ---- profiles, settings, pets, chats and community (profile_page.cpp,
+  // settings_page.cpp, pet_page.cpp, chat_pages.cpp) ----------------------------
+  void _draw_profile_area();
+  void _draw_profile_page();
+  void _draw_settings();
+  void _draw_profile_list(const ui::Rect& area);
+  void _edit_profiles(bool enabled);
+  void _select_profile_for_removal(bool checked, const std::string& id, ui::Label* tick, ui::Button* remove_button);
+  void _update_delete_button(ui::Button* button);
+  void _confirm_profile_removal();
+  void _delete_profiles(const std::vector<std::string>& ids);
+  void _switch_profile(const std::string& id);
+  void _profile_switched(const std::string& destination = "menu");
+  void _create_profile();
+  std::string _engineer_name(long long number) const;
+  std::string _profile_name(const std::string& id) const;
+  void _change_language(const std::string& language);
+  void _change_sound_effects(bool enabled);
+  void _change_launch_cover(bool open);
+  void _change_development_visibility(bool enabled, ui::Button* checkbox);
+  void _open_profile_setup(bool new_profile, bool edit_profile = false);
+  bool _save_profile_setup(const std::string& nickname, int avatar, bool new_profile, bool edit_profile);
+  void _close_profile_setup();
+  // The first-run card: the menu of a profile never configured nor played.
+  bool _present_first_run();
+  void _draw_pets();
+  void _draw_chat();
+  void _draw_network();
+  void _draw_back_row();
+  void _draw_developer_contact();
+  std::string _report_details() const;
+  ui::Handle<ProfileSetup> profile_card;
+  // A rebuild was asked for while the profile card stood.
+  bool _render_dropped = false;
+  // The pets page's clock and the seed of its blink delays (tests fix both).
+  std::function<double()> pet_clock;
+  unsigned pet_seed = 0;
+  // The community page's links and report; tests put recording fakes here.
+  DeveloperContact::Services contact;
 
   void on_resized() override;
 

@@ -72,6 +72,7 @@ std::vector<Picture> pictures() {
           alliance_yard(), garage_interior(), blueprint_desk(),
           journey_crates(), journey_props(), journey_next_levels()};
   for (Picture& p : profile_pictures()) all.push_back(std::move(p));
+  all.push_back(opus_countdown());
   return all;
 }
 

@@ -81,13 +81,13 @@ Picture finish_hopper();
 Picture material_gate_hood();
 // The mentor in a pose, painted into a picture of the portrait's frame.
 void paint_mentor(const Pen& pen, const std::string& pose);
+// Murka, neutral or explaining, painted into a picture of her frame.
+void paint_murka(const Pen& pen, bool explain);
 // The game screen's own pictures: the menu's mentor in developer mode and
 // the splash.
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
-// The avatars' engineer sheets, the pets and the network pages' pictures.
-std::vector<Picture> profile_pictures();
 // The story backdrops: the yard (PNG), the garage and the blueprint (WebP).
 Picture alliance_yard();
 Picture garage_interior();
@@ -104,6 +104,10 @@ bool write_picture(const gfx::Image& image, const std::string& path, std::string
 Picture journey_crates();
 Picture journey_props();
 Picture journey_next_levels();
+// The avatars' engineer sheets, the pets and the network pages' pictures.
+std::vector<Picture> profile_pictures();
+// The Opus Magnum countdown's portraits.
+Picture opus_countdown();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
