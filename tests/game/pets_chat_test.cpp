@@ -213,6 +213,28 @@ TEST_F(Chats, HiddenDevelopmentClosesTheChat) {
   EXPECT_EQ(game->page, "journey");
 }
 
+TEST_F(Chats, NetworkPicturesScaleByTheirOwnSize) {
+  open();
+  for (const float h : {920.0f, 1066.0f}) {
+    tree.set_size({480, h});
+    game->_go("feed");
+    frame();
+    ui::PictureRect* picture = nullptr;
+    for (std::size_t i = 0; i < game->page_root->child_count(); ++i)
+      if (auto* p = dynamic_cast<ui::PictureRect*>(game->page_root->child(i));
+          p && p->source.path.find("network-feed.png") != std::string::npos)
+        picture = p;
+    ASSERT_NE(picture, nullptr) << h;
+    // 720 x 540 held to 360 wide, its top 53 % of the way down the room left.
+    const float bottom = h - 162, drawn_h = 270;
+    EXPECT_FLOAT_EQ(picture->size().x, 360);
+    EXPECT_FLOAT_EQ(picture->size().y, drawn_h);
+    EXPECT_FLOAT_EQ(picture->position().x, 60);
+    EXPECT_FLOAT_EQ(picture->position().y, 140 + 0.53f * (bottom - (drawn_h + 12 + 44) - 140));
+    EXPECT_NE(find(game->say("soon")), nullptr);
+  }
+}
+
 TEST(ChatExamples, ThreeChannelsOfFourTurnsEach) {
   for (std::string_view channel : ChatExamples::CHANNELS) {
     const auto& messages = ChatExamples::MESSAGES(channel);
