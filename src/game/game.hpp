@@ -320,7 +320,6 @@ class Game : public ui::Control {
   // settings_page.cpp, pet_page.cpp, chat_pages.cpp) ----------------------------
   void _draw_profile_area();
   void _draw_profile_page();
-  void _draw_profile_extras(const ui::Rect& area);
   void _draw_settings();
   void _draw_profile_list(const ui::Rect& area);
   void _edit_profiles(bool enabled);
@@ -343,7 +342,6 @@ class Game : public ui::Control {
   // The first-run card: the menu of a profile never configured nor played.
   bool _present_first_run();
   void _draw_pets();
-  void _open_treat_shop_from_pets();
   void _draw_chat();
   void _draw_network();
   void _draw_back_row();
