@@ -202,6 +202,22 @@ std::string not_a_file(const std::string& path, mode_t mode) {
 
 }  // namespace
 
+SizeResult size(const std::string& path) {
+  SizeResult r;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) < 0) {
+    r.error = system_error("Не удалось открыть файл %s: %s", path, errno);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+    r.error = not_a_file(path, st.st_mode);
+    return r;
+  }
+  r.ok = true;
+  r.bytes = static_cast<unsigned long long>(st.st_size);
+  return r;
+}
+
 ReadResult read(const std::string& path, std::size_t max_bytes) {
   ReadResult r;
   auto too_large = [&] {

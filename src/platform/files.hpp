@@ -43,6 +43,21 @@ inline constexpr std::size_t DEFAULT_MAX_BYTES = std::size_t{64} << 20;
 // the file as opened, and one that grows past it while being read.
 ReadResult read(const std::string& path, std::size_t max_bytes = DEFAULT_MAX_BYTES);
 
+struct SizeResult {
+  bool ok = false;
+  unsigned long long bytes = 0;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+// The length of a regular file, from the file system alone: nothing is
+// opened or read, so a caller can refuse a file for its size before reading
+// it. Folders, FIFOs and devices are refused with the same messages as read.
+// The capped read itself is read(path, limit): it holds the file to the limit
+// again as opened and while it is read, so a file that grew since it was
+// measured is still refused.
+SizeResult size(const std::string& path);
+
 // Replaces the file at path with data, atomically (see above). A file that
 // is replaced keeps its permission bits; a new one gets 0644 less the umask.
 // Temporaries that writers killed midway left beside the file are removed

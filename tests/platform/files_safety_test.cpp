@@ -100,6 +100,9 @@ TEST(FilesRead, OnlyRegularFilesAreReadAndNothingElseIsWaitedOn) {
     EXPECT_FALSE(r.too_large) << c.what;
     EXPECT_EQ(r.error, "Не удалось прочитать файл " + c.path + ": " + c.reason) << c.what;
     EXPECT_TRUE(r.data.empty()) << c.what;
+    const auto measured = files::size(c.path);
+    EXPECT_FALSE(measured.ok) << c.what;
+    EXPECT_EQ(measured.error, r.error) << c.what;
   }
   ::close(ends[0]);
   ::close(ends[1]);
@@ -125,6 +128,39 @@ TEST(FilesRead, SizeLimitIsCheckedOnTheOpenedFile) {
   EXPECT_TRUE(files::read(path, 0).too_large);
   ASSERT_TRUE(files::write_atomic(path, "").ok);
   EXPECT_TRUE(files::read(path, 0).ok);
+}
+
+// A file is measured before it is read, so one too long for its reader is
+// refused without a byte of it read; what was measured is then read under
+// the same limit. The limit here is the longest pack file.
+TEST(FilesRead, MeasuredBeforeACappedRead) {
+  TempDir dir;
+  constexpr unsigned long long limit = 8'900'608;
+  struct Case {
+    const char* name;
+    unsigned long long length;
+    bool fits;
+  };
+  const Case cases[] = {{"empty", 0, true}, {"at_limit", limit, true}, {"over_limit", limit + 1, false}};
+  for (const Case& c : cases) {
+    const auto path = dir.file(c.name);
+    // Sparse: the length without writing the bytes.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << c.name;
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(c.length)), 0) << c.name;
+    ::close(fd);
+    const auto measured = files::size(path);
+    ASSERT_TRUE(measured.ok) << c.name << ": " << measured.error;
+    EXPECT_EQ(measured.bytes, c.length) << c.name;
+    const auto r = files::read(path, limit);
+    EXPECT_EQ(r.ok, c.fits) << c.name;
+    EXPECT_EQ(r.too_large, !c.fits) << c.name;
+    EXPECT_EQ(r.data.size(), c.fits ? c.length : 0) << c.name;
+  }
+  const auto missing = files::size(dir.file("missing"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.bytes, 0u);
+  EXPECT_EQ(missing.error.rfind("Не удалось открыть файл " + dir.file("missing") + ": ", 0), 0u) << missing.error;
 }
 
 TEST(FilesWrite, KeepsTheModeOfTheFileItReplaces) {
