@@ -20,6 +20,7 @@ void Workshop::start() {
   _refresh();
   _resize_layout();
   resized.connect([this] { _resize_layout(); });
+  input_hook.connect([this](ui::InputEvent& e) { _key_input(e); });
   if (!_startup_notice.empty()) _status(_startup_notice);
 }
 
@@ -27,7 +28,13 @@ std::string Workshop::_say(std::string_view key) const { return Strings::line(ke
 
 void Workshop::_refresh_catalog() {
   const Json* packs = json::find(level().data, "packs");
-  catalog_index = Packs::index(packs ? *packs : Json::array());
+  static const Json none = Json::array();
+  const Json& shown = packs ? *packs : none;
+  // Rebuilt only when the packs changed: the index holds a copy of every
+  // definition, sprites and all.
+  if (_catalog_packs && *_catalog_packs == shown) return;
+  _catalog_packs = std::make_shared<const Json>(shown);
+  catalog_index = Packs::index(shown);
 }
 
 void Workshop::_refresh() {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board_gesture.hpp"
 #include "json/json.hpp"
 #include "model/level_data.hpp"
 #include "model/part_record.hpp"
@@ -220,8 +221,23 @@ class Workshop : public ui::Control {
   ui::Handle<ui::OptionList> kit_menu, pack_menu;
   ui::Handle<ui::Button> machine_tab, field_tab;
   bool compact = false;
-  // Pointer events of the field picture, in picture coordinates.
-  std::function<void(ui::InputEvent&)> on_field_input;
+  // The field pointer's tap-versus-drag tracking, and whether it rests on
+  // a size handle (the drag shape shows then).
+  BoardGesture gesture;
+  bool over_handle = false;
+
+  // ---- board input ----
+  // A field point under a point of the field picture.
+  std::optional<geometry::Vec2> _world(ui::Vec2 point) const;
+  void _board_input(ui::InputEvent& event);
+  void _grab_part(geometry::Vec2 at);
+  void _finish_board_gesture(const ui::InputEvent& event);
+  std::optional<geometry::Vec2> _pick_size_handle(geometry::Vec2 at) const;
+  void _preview_size(geometry::Vec2 at);
+  void _end_size_drag(bool apply);
+  void _cancel_tools();
+  void _key_input(ui::InputEvent& event);
+  void _pointer_left_field();
 
   field::Board& board();
   field::FieldTarget& field_target();
@@ -287,6 +303,14 @@ class Workshop : public ui::Control {
   LevelSnapshot _snapshot();
   static LevelDocument _document(const LevelSnapshot& snapshot);
   void _restore(const LevelSnapshot& snapshot);
+  // The campaign settings of the authored view: the reference's budget and
+  // difficulty.
+  void _apply_authored_campaign(Json& data) const;
+  // The packs' text in the draft, and the packs it was written from.
+  mutable std::string _packs_text;
+  mutable std::shared_ptr<const Json> _packs_text_of;
+  // The packs the catalogue index was last built from.
+  std::shared_ptr<const Json> _catalog_packs;
   // The draft's text; false when it is too long to read back.
   bool _draft_text(std::string& out) const;
   bool _write_draft(const std::string& text);

@@ -25,8 +25,9 @@ class StagePicture : public ui::Control {
     gfx::Picture picture = _owner.field_target().picture();
     if (picture) canvas.draw_picture(picture, {0, 0, size().x, size().y});
   }
-  void on_gui_input(ui::InputEvent& e) override {
-    if (_owner.on_field_input) _owner.on_field_input(e);
+  void on_gui_input(ui::InputEvent& e) override { _owner._board_input(e); }
+  void on_hover_changed(bool hovered) override {
+    if (!hovered) _owner._pointer_left_field();
   }
 
  private:
@@ -91,6 +92,12 @@ void Workshop::_place_picture() {
   _picture->set_rect({(room.x - shown.x) / 2, (room.y - shown.y) / 2, shown.x, shown.y});
 }
 
+void Workshop::_pointer_left_field() {
+  if (dragging || size_drag || !draft) return;
+  draft.reset();
+  _redraw_board();
+}
+
 ui::Rect Workshop::_picture_rect() const { return _picture ? _picture->rect() : ui::Rect{}; }
 
 void Workshop::_style_scroll_bar(ui::ScrollBar& bar) { field::FieldScrollArt::style_editor(bar); }
@@ -135,7 +142,6 @@ void Workshop::_scroll_to_top() {
   if (_camera) _camera->set_offset(0);
 }
 
-void Workshop::_clear_gesture() {}
 void Workshop::_draw_run_console() {}
 void Workshop::_open_parts() {}
 void Workshop::_reset_run() {
