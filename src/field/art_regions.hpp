@@ -205,6 +205,17 @@ inline constexpr std::array<ArtRegion, 4> VICTORY_MENTOR_REGIONS{{
     {"pose3", {512, 512, 512, 512}},
 }};
 
+// The Opus Magnum countdown: a column per beat, the mentor above (rows 0-490) and Murka below (495-1024).
+inline constexpr std::string_view OPUS_COUNTDOWN = "art/opus-countdown.png";
+inline constexpr std::array<ArtRegion, 6> OPUS_COUNTDOWN_REGIONS{{
+    {"mentor3", {0, 0, 512, 490}},
+    {"mentor2", {512, 0, 512, 490}},
+    {"mentor1", {1024, 0, 512, 490}},
+    {"cat3", {0, 495, 512, 529}},
+    {"cat2", {512, 495, 512, 529}},
+    {"cat1", {1024, 495, 512, 529}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

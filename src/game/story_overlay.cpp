@@ -89,7 +89,11 @@ void StoryOverlay::set_background(const std::string& id) {
   std::string_view picture;
   for (const auto& [key, path] : BACKDROPS)
     if (key == id) picture = path;
-  _backdrop->source = picture.empty() ? ui::PictureSource{} : GarageUi::art_or(picture, GarageUi::GARAGE);
+  if (picture.empty()) {
+    _backdrop->source = {};
+  } else {
+    scenery::show(*_backdrop, picture);
+  }
   _frame->set_visible(!picture.empty());
   static_cast<Fill*>(_shade)->colour.a = picture.empty() ? 0.61f : 0.14f;
   queue_layout();

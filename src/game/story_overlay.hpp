@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenery.hpp"
 #include "json/json.hpp"
 #include "platform/signal.hpp"
 #include "ui/button.hpp"
@@ -24,9 +25,9 @@ class StoryOverlay : public ui::Control {
   static constexpr float REVEAL_SECONDS = 0.11f;
   // Backdrop ids and their pictures; any other id shows the current page.
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> BACKDROPS{{
-      {"yard", "art/alliance-yard.png"},
-      {"garage", "art/journey-board/garage-interior.webp"},
-      {"blueprint", "art/journey-board/blueprint-desk.webp"},
+      {"yard", scenery::YARD},
+      {"garage", scenery::GARAGE},
+      {"blueprint", scenery::BLUEPRINT},
   }};
 
   StoryOverlay();

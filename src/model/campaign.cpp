@@ -296,6 +296,10 @@ long long Campaign::price(const PartDefinition& definition) {
 }
 
 std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& document, bool restrict_campaign) {
+  return ordered_definitions(document, restrict_campaign).sorted();
+}
+
+OfferedDefinitions Campaign::ordered_definitions(const LevelDocument& document, bool restrict_campaign) {
   const Json& data = document.data;
   const bool restrict = restrict_campaign && json::find(data, "campaign") != nullptr;
   const bool empty = data.empty() && document.parts.empty();
@@ -308,7 +312,7 @@ std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& 
   const Json& enabled_list = enabled && enabled->is_array() ? *enabled : kEnabled;
   const std::vector<const Kit*> kits = kits_of(document);
 
-  std::map<std::string, DefinitionRef> out;
+  OfferedDefinitions out;
   for (const Json& pack_id : enabled_list) {
     if (!pack_id.is_string()) continue;
     const Json* pack = nullptr;
@@ -335,26 +339,28 @@ std::map<std::string, DefinitionRef> Campaign::definitions(const LevelDocument& 
         if (it != stock_definitions().end()) ref = it->second;
       }
       if (!ref) ref = std::make_shared<const PartDefinition>(definition);
-      out[id] = std::move(ref);
+      out.offer(id, std::move(ref));
     }
   }
   return out;
 }
 
-std::map<std::string, DefinitionRef> Campaign::shop_definitions() {
-  std::map<std::string, DefinitionRef> out = definitions();
+std::map<std::string, DefinitionRef> Campaign::shop_definitions() { return ordered_shop_definitions().sorted(); }
+
+OfferedDefinitions Campaign::ordered_shop_definitions() {
+  OfferedDefinitions out = ordered_definitions();
   for (int number = LESSON_COUNT + 1; number <= PLAYABLE_COUNT; ++number) {
     const LevelRef level = cached(number);
     if (!level) continue;
-    for (const auto& [id, definition] : definitions(*level, false)) {
-      if (out.count(id) == 0) out.emplace(id, std::make_shared<const PartDefinition>(*definition));
+    for (const auto& [id, definition] : ordered_definitions(*level, false)) {
+      if (!out.contains(id)) out.offer(id, std::make_shared<const PartDefinition>(*definition));
     }
   }
   const auto& introduced = introductions();
   for (std::string_view kind : NEEDS_INTRODUCTION) {
     const bool known = std::any_of(introduced.begin(), introduced.end(),
                                    [&](const auto& row) { return row.first == kind; });
-    if (!known) out.erase(std::string(kind));
+    if (!known) out.erase(kind);
   }
   return out;
 }

@@ -28,6 +28,7 @@
 
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/level_data.hpp"
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
@@ -118,6 +119,9 @@ class Campaign {
   static std::map<std::string, DefinitionRef> definitions(const LevelDocument& document = {},
                                                           bool restrict_campaign = true);
   static std::map<std::string, DefinitionRef> shop_definitions();
+  // The same two, in the order the packs and levels offer them.
+  static OfferedDefinitions ordered_definitions(const LevelDocument& document = {}, bool restrict_campaign = true);
+  static OfferedDefinitions ordered_shop_definitions();
   // Kind -> the number of the first level whose "introduce" list names it,
   // in order of first introduction.
   static const std::vector<std::pair<std::string, int>>& introductions();

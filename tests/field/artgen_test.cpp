@@ -18,6 +18,11 @@ namespace {
 std::optional<RgbaPicture> decode(const std::string& path) {
   const auto bytes = files::read(path);
   if (!bytes) return std::nullopt;
+  if (path.size() > 5 && path.compare(path.size() - 5, 5, ".webp") == 0) {
+    auto image = artgen::decode_webp(bytes.data);
+    if (!image) return std::nullopt;
+    return RgbaPicture{image->width, image->height, std::move(image->rgba)};
+  }
   return png::decode_rgba(bytes.data);
 }
 
@@ -79,6 +84,39 @@ TEST(Artgen, CommittedRegionsHaveARepeatedEdgeGutter) {
       }
     }
   }
+}
+
+// The file forms keep every pixel, the colour under transparent ones too,
+// and the same pixels always make the same bytes (the committed files stay
+// put when nothing was repainted).
+TEST(Artgen, FileFormsAreLosslessAndRepeatable) {
+  gfx::Image opaque = gfx::Image::filled(37, 23, gfx::Color::rgb(0x3b3430));
+  for (int y = 0; y < opaque.height; ++y) {
+    for (int x = 0; x < opaque.width; ++x) opaque.set_pixel(x, y, gfx::Color::rgb(std::uint32_t(x * 7 << 16 | y * 11 << 8 | (x ^ y))));
+  }
+  gfx::Image clear = opaque;
+  for (std::size_t i = 3; i < clear.rgba.size(); i += 4) clear.rgba[i] = std::uint8_t((i / 4) % 5 == 0 ? 0 : (i * 13) % 256);
+
+  for (const gfx::Image* image : {&opaque, &clear}) {
+    const std::string png_bytes = artgen::encode_png(*image);
+    ASSERT_FALSE(png_bytes.empty());
+    EXPECT_EQ(png_bytes[25], image == &opaque ? 2 : 6) << "colour type";
+    EXPECT_EQ(artgen::encode_png(*image), png_bytes);
+    const auto from_png = png::decode_rgba(png_bytes);
+    ASSERT_TRUE(from_png);
+    EXPECT_EQ(from_png->rgba, image->rgba);
+
+    const std::string webp_bytes = artgen::encode_webp(*image);
+    ASSERT_FALSE(webp_bytes.empty());
+    EXPECT_EQ(artgen::encode_webp(*image), webp_bytes);
+    const auto from_webp = artgen::decode_webp(webp_bytes);
+    ASSERT_TRUE(from_webp);
+    EXPECT_EQ(from_webp->width, image->width);
+    EXPECT_EQ(from_webp->rgba, image->rgba);
+  }
+  EXPECT_TRUE(artgen::encode_png(gfx::Image{}).empty());
+  EXPECT_FALSE(artgen::decode_webp("RIFF\x10\0\0\0WEBPVP8L"));
+  EXPECT_FALSE(artgen::decode_webp(artgen::encode_png(opaque)));
 }
 
 TEST(Artgen, SpritesKeepTheirModelsProportions) {

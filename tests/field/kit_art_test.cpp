@@ -21,7 +21,13 @@ const std::optional<RgbaPicture>& committed(std::string_view file) {
   auto it = decoded.find(file);
   if (it == decoded.end()) {
     const auto bytes = files::read(art_path(file));
-    it = decoded.emplace(std::string(file), bytes ? png::decode_rgba(bytes.data) : std::nullopt).first;
+    std::optional<RgbaPicture> picture;
+    if (bytes && file.size() > 5 && file.substr(file.size() - 5) == ".webp") {
+      if (auto image = artgen::decode_webp(bytes.data)) picture = RgbaPicture{image->width, image->height, image->rgba};
+    } else if (bytes) {
+      picture = png::decode_rgba(bytes.data);
+    }
+    it = decoded.emplace(std::string(file), std::move(picture)).first;
   }
   return it->second;
 }

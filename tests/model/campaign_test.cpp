@@ -283,6 +283,79 @@ TEST_F(CampaignFiles, OfferedDefinitions) {
   EXPECT_EQ(json::int_or(*Campaign::definitions(custom).at("ramp"), "points", 0), 7);
 }
 
+// The shop lists parts as the packs and then the levels offer them; the
+// sorted form holds the same definitions.
+TEST_F(CampaignFiles, ShopKeepsOfferOrder) {
+  // The stock pack's order, of the definitions an empty document offers.
+  const auto offered = Campaign::definitions();
+  const Json stock = Packs::stock();
+  std::vector<std::string> stock_ids;
+  for (const Json& definition : stock[0]["parts"]) {
+    const std::string id = json::string_or(definition, "id", "");
+    if (offered.count(id)) stock_ids.push_back(id);
+  }
+  EXPECT_EQ(Campaign::ordered_definitions().ids(), stock_ids);
+  ASSERT_FALSE(std::is_sorted(stock_ids.begin(), stock_ids.end())) << "the fixture needs an unsorted stock pack";
+
+  // Two levels with a pack of their own, ids against the alphabet; the later
+  // level repeats one id (the first offer stays) and brings one more.
+  const auto with_pack = [&](int number, const std::vector<std::pair<std::string, std::string>>& parts) {
+    Json doc = level(number);
+    doc["kits"] = Json::array({"basic"});
+    Json pack{{"id", "own"}, {"title", "Own"}, {"parts", Json::array()}};
+    for (const auto& [id, base] : parts) {
+      Json definition = Packs::template_definition(id, base);
+      definition["points"] = number;
+      pack["parts"].push_back(definition);
+    }
+    doc["packs"] = Json::array({pack});
+    doc["enabled_packs"] = Json::array({"own"});
+    return doc;
+  };
+  write(30, with_pack(30, {{"zz_lift", "ramp"}, {"mm_lift", "ramp"}}));
+  write(12, with_pack(12, {{"zz_lift", "ramp"}, {"aa_lift", "ramp"}}));
+
+  const OfferedDefinitions ordered = Campaign::ordered_shop_definitions();
+  std::vector<std::string> expected;
+  const auto needs_introduction = [](const std::string& id) {
+    return std::find(Campaign::NEEDS_INTRODUCTION.begin(), Campaign::NEEDS_INTRODUCTION.end(), id) !=
+           Campaign::NEEDS_INTRODUCTION.end();
+  };
+  for (const std::string& id : stock_ids) {
+    if (!needs_introduction(id)) expected.push_back(id);
+  }
+  for (const char* id : {"zz_lift", "aa_lift", "mm_lift"}) expected.emplace_back(id);
+  EXPECT_EQ(ordered.ids(), expected);
+  EXPECT_EQ(json::int_or(*ordered.at("zz_lift"), "points", 0), 12);  // level 12 offered it first
+  EXPECT_EQ(ordered.find("no_such_part"), ordered.end());
+  EXPECT_EQ(ordered.get("no_such_part"), nullptr);
+
+  const auto sorted = Campaign::shop_definitions();
+  ASSERT_EQ(sorted.size(), ordered.size());
+  for (const auto& [id, definition] : ordered) {
+    ASSERT_EQ(sorted.count(id), 1u) << id;
+    EXPECT_EQ(*sorted.at(id), *definition) << id;
+  }
+
+  // Within one document a later pack replaces a definition where it stood.
+  Json packs = Packs::stock();
+  Json extra{{"id", "extra"}, {"title", "Extra"}, {"parts", Json::array({Packs::template_definition("ramp", "ramp")})}};
+  extra["parts"][0]["points"] = 7;
+  packs.push_back(extra);
+  Json doc = level(18);
+  doc["kits"] = Json::array({"basic"});
+  const LevelResult valid = LevelData::validate(doc);
+  ASSERT_TRUE(valid.ok) << valid.error;
+  LevelDocument custom = valid.level;
+  const OfferedDefinitions plain = Campaign::ordered_definitions(custom);
+  custom.data["packs"] = packs;
+  custom.data["enabled_packs"] = Json::array({"garage", "extra"});
+  const OfferedDefinitions replaced = Campaign::ordered_definitions(custom);
+  ASSERT_GT(plain.size(), 2u);
+  EXPECT_EQ(replaced.ids(), plain.ids());
+  EXPECT_EQ(json::int_or(*replaced.at("ramp"), "points", 0), 7);
+}
+
 TEST_F(CampaignFiles, KitMaterials) {
   Json doc = level(19);
   doc["kits"] = Json::array({"basic", "rigging"});

@@ -33,8 +33,11 @@ async function main() {
   if (!fs.existsSync(path.join(siteDir, "cranklet.html"))) throw new Error(`no web build in ${siteDir}`);
   // Answers for the app's fetch client.
   const slowTimers = new Set();
+  let landed = 0;
   const server = await serve(siteDir, {
-    "/selftest-http": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("pong"),
+    "/selftest-http": (req, res) => res.writeHead(200, { "Content-Type": "text/plain", "Access-Control-Allow-Origin": "*" }).end("pong"),
+    "/selftest-redirect": (req, res) => res.writeHead(302, { Location: "/selftest-landed" }).end(),
+    "/selftest-landed": (req, res) => { ++landed; res.writeHead(200, { "Content-Type": "text/plain" }).end("landed"); },
     "/selftest-big": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("x".repeat(64 * 1024)),
     "/selftest-slow": (req, res) => {
       const t = setTimeout(() => { slowTimers.delete(t); res.writeHead(200).end("late"); }, 3000);
@@ -57,10 +60,15 @@ async function main() {
       permissions: ["clipboard-read", "clipboard-write"],
     });
     const page = await context.newPage();
-    page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+    // The browser tells of the two requests it refuses on purpose.
+    const refusedOnPurpose = (m) =>
+      /selftest-(redirect|landed)$/.test(m.location().url || "") ||
+      (m.text().includes('Request mode is "same-origin"') && m.text().includes("/selftest-http"));
+    page.on("console", (m) => { if (m.type() === "error" && !refusedOnPurpose(m)) problems.push(`console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
-    // The app aborts these two itself (time limit, size limit).
-    const aborted = /\/selftest-(slow|big)$/;
+    // The app aborts these two itself (time limit, size limit); the browser
+    // refuses the redirect and the request to another origin.
+    const aborted = /\/selftest-(slow|big|redirect)$|^http:\/\/localhost:\d+\/selftest-http$/;
     page.on("requestfailed", (r) => { if (!aborted.test(r.url())) problems.push(`request failed: ${r.url()}`); });
     const text = (id) => page.locator(`#${id}`).textContent({ timeout: 30000 });
     const waitText = async (id, want) => {
@@ -179,7 +187,10 @@ async function main() {
     await page.goto(`${base}?selftest=http`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     const answers = await waitText("cranklet-selftest", "http");
-    check(answers === "http 200:pong | response too large | timed out", "fetch answers, limits and time-outs", answers);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    check(answers === `http http: 127.0.0.1 ${origin} | 200:pong | response too large | timed out | failed | failed`,
+          "fetch answers, limits, time-outs, a refused redirect and a refused other origin", answers);
+    check(landed === 0, "the refused redirect was not followed", `${landed}`);
 
     // The game: "?game" opens its menu; Play is gold and opens the journey.
     await page.goto(`${base}?game&selftest=shown`);
@@ -198,7 +209,11 @@ async function main() {
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
       const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
-      if (story) {
+      // The first-run card: the profile keeps its engineer name.
+      const ready = now.split("\n").find((l) => /^(Done|Готово|Tamam)\|/.test(l));
+      if (ready) {
+        await tapLine(ready);
+      } else if (story) {
         await tapLine(story);
       } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
         await page.keyboard.press("Escape");

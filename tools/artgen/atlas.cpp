@@ -62,13 +62,18 @@ Painted paint(const Picture& picture) {
 }
 
 std::vector<Picture> pictures() {
-  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
+  std::vector<Picture> all{garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
-          mentor_menu_developer(), splash(), victory_mentor()};
+          mentor_menu_developer(), splash(), victory_mentor(),
+          alliance_yard(), garage_interior(), blueprint_desk(),
+          journey_crates(), journey_props(), journey_next_levels()};
+  for (Picture& p : profile_pictures()) all.push_back(std::move(p));
+  all.push_back(opus_countdown());
+  return all;
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {
@@ -119,7 +124,7 @@ bool write_all(const std::string& root, std::string* error) {
   const auto all = pictures();
   std::vector<Painted> painted;
   for (const Picture& p : all) painted.push_back(paint(p));
-  for (const char* folder : {"art", "src/field"}) {
+  for (const char* folder : {"art", "art/journey-board", "src/field"}) {
     files::Status made = files::make_directories(files::join(root, folder));
     if (!made) {
       if (error) *error = made.error;
@@ -127,11 +132,7 @@ bool write_all(const std::string& root, std::string* error) {
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const std::string path = files::join(root, all[i].file);
-    if (!gfx::save_png(painted[i].image, path)) {
-      if (error) *error = "cannot write " + path;
-      return false;
-    }
+    if (!write_picture(painted[i].image, files::join(root, all[i].file), error)) return false;
   }
   const std::string header = files::join(root, "src/field/art_regions.hpp");
   files::Status written = files::write_atomic(header, region_table(all, painted));

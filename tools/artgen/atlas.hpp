@@ -6,7 +6,9 @@
 // filtering at a region's edge never picks up a neighbour) and records where
 // each one went; the region table the painters read is written from that.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/canvas.hpp"
@@ -79,11 +81,33 @@ Picture finish_hopper();
 Picture material_gate_hood();
 // The mentor in a pose, painted into a picture of the portrait's frame.
 void paint_mentor(const Pen& pen, const std::string& pose);
+// Murka, neutral or explaining, painted into a picture of her frame.
+void paint_murka(const Pen& pen, bool explain);
 // The game screen's own pictures: the menu's mentor in developer mode and
 // the splash.
 Picture mentor_menu_developer();
 Picture splash();
 Picture victory_mentor();
+// The story backdrops: the yard (PNG), the garage and the blueprint (WebP).
+Picture alliance_yard();
+Picture garage_interior();
+Picture blueprint_desk();
+
+// The file forms: PNG packed hard (RGB when opaque), WebP lossless with
+// exact colours; "" when the image cannot be encoded. A file is written by
+// its extension, whole or not at all.
+std::string encode_png(const gfx::Image& image);
+std::string encode_webp(const gfx::Image& image);
+std::optional<gfx::Image> decode_webp(std::string_view bytes);
+bool write_picture(const gfx::Image& image, const std::string& path, std::string* error);
+// The journey map's crate sheet, its workshop props and the future page's crate.
+Picture journey_crates();
+Picture journey_props();
+Picture journey_next_levels();
+// The avatars' engineer sheets, the pets and the network pages' pictures.
+std::vector<Picture> profile_pictures();
+// The Opus Magnum countdown's portraits.
+Picture opus_countdown();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);
