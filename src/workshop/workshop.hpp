@@ -31,6 +31,9 @@
 
 namespace cranklet {
 
+class FieldViewport;
+class FieldPicture;
+
 namespace field {
 class Board;
 class FieldCamera;
@@ -241,6 +244,8 @@ class Workshop : public ui::Control {
 
   field::Board& board();
   field::FieldTarget& field_target();
+  // The off-screen field: the board's picture, its physics world and runs.
+  FieldViewport& viewport_2d();
   field::FieldCamera& camera();
 
   // The compact layout's stage height for a window of that size.
@@ -350,7 +355,7 @@ class Workshop : public ui::Control {
 
   bool _built = false;
   bool _grid = true;
-  std::unique_ptr<field::FieldTarget> _target;
+  std::unique_ptr<FieldViewport> _viewport;
   std::unique_ptr<field::FieldCamera> _camera;
   std::unique_ptr<field::Board> _board;
   ScopedConnection _camera_moved;

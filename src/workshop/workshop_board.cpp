@@ -71,6 +71,7 @@ void Workshop::_board_input(ui::InputEvent& raw) {
       return;
     }
     over_handle = _pick_size_handle(*at).has_value();
+    if (_picture) _picture->cursor = over_handle ? ui::Cursor::resize : ui::Cursor::cross;
     if (dragging) {
       if (!dragged && geometry::distance(*at, drag_origin) > DRAG_START) dragged = true;
       if (dragged) {

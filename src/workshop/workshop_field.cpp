@@ -6,6 +6,7 @@
 #include "field/board.hpp"
 #include "field/field_camera.hpp"
 #include "field/field_target.hpp"
+#include "game/build/field_viewport.hpp"
 #include "model/catalog.hpp"
 #include "model/packs.hpp"
 #include "ui/picture.hpp"
@@ -14,25 +15,6 @@
 namespace cranklet {
 
 namespace {
-
-// Shows the board's picture at the field's aspect, centred in the surface.
-class StagePicture : public ui::Control {
- public:
-  explicit StagePicture(Workshop& owner) : _owner(owner) { pointing_cursor = false; }
-  void draw(gfx::Canvas& canvas) override {
-    field::Board& board = _owner.board();
-    board.render(canvas);
-    gfx::Picture picture = _owner.field_target().picture();
-    if (picture) canvas.draw_picture(picture, {0, 0, size().x, size().y});
-  }
-  void on_gui_input(ui::InputEvent& e) override { _owner._board_input(e); }
-  void on_hover_changed(bool hovered) override {
-    if (!hovered) _owner._pointer_left_field();
-  }
-
- private:
-  Workshop& _owner;
-};
 
 // The dark surface the picture stands on.
 class StageSurface : public ui::Control {
@@ -51,20 +33,22 @@ Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
 Workshop::~Workshop() { *_alive = false; }
 
 field::Board& Workshop::board() { return *_board; }
-field::FieldTarget& Workshop::field_target() { return *_target; }
+field::FieldTarget& Workshop::field_target() { return _viewport->target(); }
+FieldViewport& Workshop::viewport_2d() { return *_viewport; }
 field::FieldCamera& Workshop::camera() { return *_camera; }
 
 void Workshop::_make_field() {
   if (_board) return;
-  _target = std::make_unique<field::FieldTarget>();
+  _viewport = std::make_unique<FieldViewport>();
   _camera = std::make_unique<field::FieldCamera>();
   _board = std::make_unique<field::Board>();
-  _camera->bind_view(*_target);
+  _viewport->set_board(_board.get());
+  _camera->bind_view(_viewport->target(), field::FieldCamera::WINDOW, this);
   _board->mouse_handles = !_services.touch_input;
   _board->set_any_caption(english() ? "ANY" : "ЛЮБАЯ");
   _board->set_level(level());
   _camera->set_extent(_board->extent());
-  _board->bind_theme(*_target, nullptr, *_camera);
+  _board->bind_theme(_viewport->target(), nullptr, *_camera);
   _camera_moved = _camera->moved.connect([this] {
     if (field_scroll) field_scroll->set_value(_camera->offset());
   });
@@ -78,9 +62,12 @@ void Workshop::_build_field(ui::Control& row) {
   surface->expand_v = true;
   surface->mouse_filter = ui::MouseFilter::pass;
   _field_surface = surface;
-  auto* picture = surface->add<StagePicture>(*this);
+  auto* picture = surface->add<FieldPicture>(*_viewport);
   picture->accessibility_name = "Поле";
+  picture->on_input = [this](ui::InputEvent& e) { _board_input(e); };
+  picture->mouse_exited.connect([this] { _pointer_left_field(); });
   _picture = picture;
+  _board->bind_theme(_viewport->target(), picture, *_camera);
   surface->resized.connect([this] { _place_picture(); });
 }
 
