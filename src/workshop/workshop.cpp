@@ -1,6 +1,7 @@
 // The workshop's start-up, its full refresh and the score line.
 #include "workshop/workshop.hpp"
 
+#include "game/build/field_viewport.hpp"
 #include "game/core/strings.hpp"
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
@@ -17,6 +18,7 @@ void Workshop::start() {
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
   _build_ui();
+  if (_services.loop && _viewport) _viewport->attach(*_services.loop);
   _refresh();
   _resize_layout();
   resized.connect([this] { _resize_layout(); });
@@ -38,6 +40,7 @@ void Workshop::_refresh_catalog() {
 }
 
 void Workshop::_refresh() {
+  _sync_paused_test();
   _refresh_catalog();
   if (!selected.empty() && !_lookup(selected)) selected.clear();
   _refresh_ui();
@@ -67,11 +70,5 @@ std::string Workshop::score_text() const {
   return out;
 }
 
-void Workshop::_clear_run() {
-  run_exists = false;
-  test_exists = false;
-  test_playing = false;
-  last_score = -1;
-}
 
 }  // namespace cranklet

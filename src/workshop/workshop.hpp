@@ -31,8 +31,12 @@
 
 namespace cranklet {
 
+class FrameLoop;
 class FieldViewport;
 class FieldPicture;
+class RunConsole;
+class Run;
+class TestPlayer;
 
 namespace field {
 class Board;
@@ -50,6 +54,9 @@ struct WorkshopServices {
   bool touch_input = false;
   // The author's pack library; empty means the stock pack only.
   Json library = Json::array();
+  // The frame loop whose physics ticks step the field's runs; none in tests,
+  // which step the field themselves.
+  FrameLoop* loop = nullptr;
 };
 
 // One undo step: the level as it was, with its packs shared between every
@@ -289,11 +296,24 @@ class Workshop : public ui::Control {
   int failed_writes = 0;
   // Drops the story draft that the level story page holds open, when set.
   std::function<void()> drop_story_draft;
-  // The run on the field, as the run code reports it: a run exists, it is
-  // a recorded test, and that test is playing.
-  bool run_exists = false;
-  bool test_exists = false;
-  bool test_playing = false;
+  // ---- runs and recorded tests ----
+  // The run on the field: a plain run or the recorded test's current run.
+  Run* run = nullptr;
+  std::unique_ptr<TestPlayer> test_player;
+  bool _test_was_playing = false;
+  ui::Handle<RunConsole> _run_console;
+  ui::Handle<ui::Button> play;
+  bool _has_run() const;
+  void _start_run();
+  void _run_ended(bool success, int points, const std::string& message);
+  void _toggle_test();
+  void _stop_test();
+  void _test_run_changed(Run* next);
+  void _test_state_changed();
+  void _view_test_frame();
+  void _close_parts();
+  // Every frame: the test player's view, the camera on a running traveller.
+  void process(float dt) override;
 
  protected:
   WorkshopServices _services;
@@ -354,6 +374,12 @@ class Workshop : public ui::Control {
   void _wire_controls(ui::Control& box, const PartRecord& source, const std::string& language);
 
   bool _built = false;
+  bool _refresh_queued = false;
+  std::vector<ScopedConnection> _run_connections, _test_connections;
+  std::optional<float> _traveller_height() const;
+  void _connect_test_player();
+  void _sync_paused_test();
+  void _queue_refresh();
   bool _grid = true;
   std::unique_ptr<FieldViewport> _viewport;
   std::unique_ptr<field::FieldCamera> _camera;

@@ -214,7 +214,7 @@ void Workshop::_key_input(ui::InputEvent& e) {
     if (ui::Control* focused = tree->router().focused(); focused && dynamic_cast<ui::EditControl*>(focused)) return;
   }
   if (e.key == ui::Key::escape) {
-    if (run_exists) return;
+    if (_has_run()) return;
     _end_size_drag(false);
     placing.clear();
     draft.reset();

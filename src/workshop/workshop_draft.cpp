@@ -218,6 +218,8 @@ bool Workshop::_light_commit() {
     }
   }
   _checkpoint_pending = false;
+  // A paused test takes the edited layout at once, as after a full commit.
+  _sync_paused_test();
   _light_refresh();
   return true;
 }
@@ -467,9 +469,6 @@ bool Workshop::_rename(const std::string& typed, const std::string& language) {
   return _light_commit();
 }
 
-// ---- runs (the data side) -----------------------------------------------------
-
-bool Workshop::_run_blocks_editing() const { return run_exists && !(test_exists && !test_playing); }
 
 // ---- launch cover preference ---------------------------------------------------
 

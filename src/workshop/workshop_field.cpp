@@ -7,6 +7,8 @@
 #include "field/field_camera.hpp"
 #include "field/field_target.hpp"
 #include "game/build/field_viewport.hpp"
+#include "game/build/run_console.hpp"
+#include "simulation/test_player.hpp"
 #include "model/catalog.hpp"
 #include "model/packs.hpp"
 #include "ui/picture.hpp"
@@ -28,6 +30,8 @@ class StageSurface : public ui::Control {
 
 Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
   if (!_services.library.is_array() || _services.library.empty()) _services.library = Packs::stock();
+  wants_process = true;
+  _connect_test_player();
 }
 
 Workshop::~Workshop() { *_alive = false; }
@@ -129,12 +133,7 @@ void Workshop::_scroll_to_top() {
   if (_camera) _camera->set_offset(0);
 }
 
-void Workshop::_draw_run_console() {}
 void Workshop::_open_parts() {}
-void Workshop::_reset_run() {
-  _clear_run();
-  _status("Исходная расстановка восстановлена.");
-  _refresh();
-}
+void Workshop::_close_parts() {}
 
 }  // namespace cranklet

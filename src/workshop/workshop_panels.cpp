@@ -367,7 +367,7 @@ void Workshop::_wire_controls(ui::Control& box, const PartRecord& source, const 
 void Workshop::_level_settings() {
   ui::VBox& box = *inspector.get();
   const bool en = english();
-  const bool busy = run_exists;
+  const bool busy = _has_run();
   const PartRecord inlet = _inlet();
   const Json* material = inlet.setting("material");
   std::vector<std::string> cargo;
@@ -432,7 +432,7 @@ void Workshop::_campaign_difficulty_options(ui::Control& box, const std::string&
     if (row >= 0 && row < int(ids.size())) _set_campaign_difficulty(ids[std::size_t(row)]);
   });
   list->accessibility_name = en ? "Difficulty" : "Сложность";
-  list->set_disabled(ids.size() == 1 || run_exists);
+  list->set_disabled(ids.size() == 1 || _has_run());
 }
 
 }  // namespace cranklet

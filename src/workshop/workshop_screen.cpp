@@ -403,7 +403,7 @@ void Workshop::_refresh_ui() {
   _title_en_label->set_visible(editor);
   // Theme and size.
   _theme_menu->select(json::string_or(level().data, "theme", "garage") == "blueprint" ? 1 : 0);
-  _theme_menu->set_disabled(!editor || run_exists);
+  _theme_menu->set_disabled(!editor || _has_run());
   _field_size->set_text(
       text::fill("%d × %d", {text::format_int(json::int_or(level().data, "width", Catalog::FIELD_WIDTH)),
                              text::format_int(json::int_or(level().data, "height", Catalog::MIN_FIELD_HEIGHT))}));
@@ -414,7 +414,7 @@ void Workshop::_refresh_ui() {
   _undo_button->set_disabled(undo_stack().empty());
   _draw_run_console();
   _parts_button->set_disabled(_run_blocks_editing());
-  _reset_button->set_disabled(!run_exists);
+  _reset_button->set_disabled(!_has_run());
   _refresh_field();
   _refresh_score();
   _refresh_size_controls();
