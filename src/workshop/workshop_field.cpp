@@ -67,7 +67,7 @@ void Workshop::_build_field(ui::Control& row) {
   surface->mouse_filter = ui::MouseFilter::pass;
   _field_surface = surface;
   auto* picture = surface->add<FieldPicture>(*_viewport);
-  picture->accessibility_name = "Поле";
+  picture->accessibility_name = "Поле уровня";
   picture->on_input = [this](ui::InputEvent& e) { _board_input(e); };
   picture->mouse_exited.connect([this] { _pointer_left_field(); });
   _picture = picture;

@@ -202,8 +202,10 @@ async function main() {
       try { return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent({ timeout: 10000 })) || "[]"); }
       catch { return []; }
     };
+    // Names from the catalogue follow the browser's language.
     const tapNamed = async (name) => {
-      const node = (await treeNow()).find((n) => n.name === name && n.visible && n.enabled);
+      const wanted = name instanceof RegExp ? name : new RegExp(`^${name}$`);
+      const node = (await treeNow()).find((n) => wanted.test(n.name) && n.visible && n.enabled);
       if (!node) return false;
       const b = await page.locator("#canvas").boundingBox();
       await page.touchscreen.tap(b.x + node.rect[0] + node.rect[2] / 2, b.y + node.rect[1] + node.rect[3] / 2);
@@ -215,12 +217,15 @@ async function main() {
       return e && e.textContent.includes(t) ? "yes" : null;
     }, text, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "no");
     check(await tapNamed("Новый уровень"), "the tree export names the workshop's controls");
-    check(await tapNamed("Домино   ·   1"), "the palette offers the domino");
-    check(await tapNamed("Поле"), "the field takes a tap");
+    check(await tapNamed(/^(Домино|Domino|Domino taşı)   ·   1$/), "the palette offers the domino");
+    check(await tapNamed("Поле уровня"), "the field takes a tap");
     check((await treeHas("Установлено: Домино.")) === "yes", "the domino is placed");
+    // The browser's store takes the draft a moment later than the page.
+    await page.waitForTimeout(1500);
     await page.goto(`${base}?selftest=tree`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
-    check((await treeHas("Сложность сборки   1")) === "yes", "the draft reads back after a reload");
+    check((await treeHas("Сложность сборки   1")) === "yes", "the draft reads back after a reload",
+          (await treeNow()).map((n) => n.name).filter((n) => n.startsWith("Сложность")).join(" / "));
     await page.screenshot({ path: path.join(outDir, "workshop-desktop.png") });
     await page.setViewportSize({ width: 480, height: 800 });
 

@@ -20,7 +20,7 @@ using geometry::Vec2;
 struct Session : ScreenFixture {
   // The root point over a field point.
   ui::Vec2 screen_of(Vec2 at) {
-    ui::Control* picture = find("Поле");
+    ui::Control* picture = find("Поле уровня");
     EXPECT_NE(picture, nullptr);
     if (!picture) return {};
     const ui::Vec2 local = ws->camera().picture_at({float(at.x), float(at.y)}, picture->size());
@@ -188,7 +188,7 @@ TEST_F(Session, EscapeRightButtonAndKeys) {
   frame();
   EXPECT_EQ(ws->placing, "");
   // A press in the margin beside the field does nothing.
-  const ui::Rect surface = find("Поле")->global_rect();
+  const ui::Rect surface = find("Поле уровня")->global_rect();
   tap_at({surface.x - 30, surface.y + 100});
   // Delete removes the selection; a held key's repeats are ignored.
   const std::size_t count = ws->level().parts.size();
