@@ -395,6 +395,7 @@ class Workshop : public ui::Control {
   ui::Handle<ui::OptionList> _theme_menu, _journey_list;
   std::vector<ui::Handle<ui::Control>> _editor_only;
   std::vector<std::string> _kit_rows, _pack_rows;
+  std::string _palette_key;
 };
 
 }  // namespace cranklet
