@@ -20,6 +20,7 @@
 #include "game/board_gesture.hpp"
 #include "json/json.hpp"
 #include "model/level_data.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
 #include "ui/button.hpp"
@@ -35,6 +36,7 @@ class FrameLoop;
 class FieldViewport;
 class FieldPicture;
 class RunConsole;
+class RadialMenu;
 class Run;
 class TestPlayer;
 
@@ -264,7 +266,11 @@ class Workshop : public ui::Control {
   void _show_level_hint(const std::string& actor, const std::string& caption);
   const std::string& shown_hint_actor() const { return _hint_actor; }
   void _load_lesson(int number);
-  void _open_parts();
+  // The radial parts picker: the categories, or one category's page.
+  void _open_parts(const std::string& group = "", int page = 0);
+  ui::Handle<RadialMenu> _parts_radial;
+  std::string _parts_group;
+  int _parts_page = 0;
   void _reset_run();
   void _level_settings();
   void _campaign_difficulty_options(ui::Control& box, const std::string& language);
@@ -367,6 +373,8 @@ class Workshop : public ui::Control {
   void _field_scrolled(float value);
   ui::LineEdit* _title_input(ui::Control& parent, const std::string& language);
   std::vector<std::string> _available_packs() const;
+  // The definitions the picker offers, in pack order.
+  OfferedDefinitions _picker_offer() const;
   const Json* _pack(std::string_view id) const;
   void _material_option(ui::Control& parent, const std::string& title, const std::string& current,
                         const std::vector<std::string>& allowed, std::function<void(std::string)> changed);

@@ -133,7 +133,6 @@ void Workshop::_scroll_to_top() {
   if (_camera) _camera->set_offset(0);
 }
 
-void Workshop::_open_parts() {}
-void Workshop::_close_parts() {}
+
 
 }  // namespace cranklet

@@ -254,6 +254,7 @@ void Workshop::_build_ui() {
   actions->mouse_filter = ui::MouseFilter::pass;
   actions->set_custom_minimum_size({0, 42});
   _parts_button = _button(*actions, "Детали", [this] { _open_parts(); });
+  _parts_button->accessibility_name = "Детали";
   _parts_button->align_v = ui::Align::center;
   auto* console = actions->add<ui::Control>();
   console->set_custom_minimum_size({347, 84});
