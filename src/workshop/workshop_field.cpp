@@ -34,7 +34,24 @@ Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
   _connect_test_player();
 }
 
-Workshop::~Workshop() { *_alive = false; }
+Workshop::~Workshop() {
+  *_alive = false;
+  // In the order they lean on each other: the test's run leaves the
+  // viewport, the board lets go of the camera, the camera of the target.
+  _test_connections.clear();
+  _run_connections.clear();
+  visible_part_hook = nullptr;
+  test_player.reset();
+  if (_viewport) {
+    _viewport->remove_run();
+    _viewport->set_board(nullptr);
+  }
+  run = nullptr;
+  _board.reset();
+  _camera_moved = ScopedConnection();
+  _camera.reset();
+  _viewport.reset();
+}
 
 field::Board& Workshop::board() { return *_board; }
 field::FieldTarget& Workshop::field_target() { return _viewport->target(); }
