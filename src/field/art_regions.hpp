@@ -331,6 +331,12 @@ inline constexpr std::array<ArtRegion, 1> PET_VASYA_PLUMP_BLINK_REGIONS{{
     {"figure", {0, 0, 512, 512}},
 }};
 
+// The community page's scene; the harlequin's face fills avatar 2's square.
+inline constexpr std::string_view DEVELOPER_CONTACT = "art/developer-contact.webp";
+inline constexpr std::array<ArtRegion, 1> DEVELOPER_CONTACT_REGIONS{{
+    {"harlequin", {140, 527, 728, 728}},
+}};
+
 // The alliance page's workshop hall.
 inline constexpr std::string_view NETWORK_UNION = "art/network-union.png";
 inline constexpr std::array<ArtRegion, 1> NETWORK_UNION_REGIONS{{
