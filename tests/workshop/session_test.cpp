@@ -3,6 +3,7 @@
 // buttons, and a restart on the same folder.
 #include "field/field_camera.hpp"
 #include "game/build/field_viewport.hpp"
+#include "game/build/radial_menu.hpp"
 #include "game/build/run_console.hpp"
 #include "model/catalog.hpp"
 #include "model/level_data.hpp"
@@ -49,6 +50,18 @@ struct Session : ScreenFixture {
     tap_at({r.x + r.w / 2, r.y + r.h / 2});
   }
   RunConsole* console() { return ws->_run_console.get(); }
+  // Taps the petal of the open picker whose title or id is the text.
+  bool tap_petal(const std::string& text) {
+    RadialMenu* menu = ws->_parts_radial.get();
+    if (!menu) return false;
+    const auto& choices = menu->choices();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      if (!menu->shown(int(i)) || (choices[i].title != text && choices[i].id != text)) continue;
+      tap_at(menu->to_global(menu->art_center(int(i))));
+      return true;
+    }
+    return false;
+  }
   void step(int ticks) {
     for (int i = 0; i < ticks; ++i) ws->viewport_2d().step();
     tree->tick(float(ticks) / 60.0f);
@@ -71,7 +84,13 @@ TEST_F(Session, BuildUndoTestAndRunThenReadBack) {
   const std::string ramp = ws->selected;
   ASSERT_FALSE(ramp.empty());
   EXPECT_EQ(Catalog::position(part(ramp)), (Vec2{240, 288}));  // on the half-cell grid
-  ASSERT_TRUE(tap("Шарик   ·   13"));
+  // The ball from the radial picker: its category, then the ball.
+  ASSERT_TRUE(tap("Детали"));
+  ASSERT_TRUE(ws->_parts_radial);
+  ASSERT_TRUE(tap_petal("Фигуры"));
+  ASSERT_TRUE(tap_petal("ball"));
+  EXPECT_FALSE(ws->_parts_radial);
+  EXPECT_EQ(ws->placing, "ball");
   // A tap that slid a few pixels still places; a longer slide pans only.
   press_field({120, 500});
   move_field({123, 503});
