@@ -17,6 +17,7 @@ bool start_workshop(ScreenHost& host, std::string& error) {
   if (services.user_dir.empty()) return false;
   services.locale = sdl::locale_language();
   services.touch_input = sdl::has_touchscreen();
+  services.loop = &host.app().loop();
   Workshop* workshop = root.add<Workshop>(std::move(services));
   workshop->start();
   return true;

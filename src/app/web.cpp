@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "json/json.hpp"
 #include "model/level_data.hpp"
 #include "platform/files.hpp"
 #include "platform/http.hpp"
@@ -16,7 +17,10 @@
 #include "platform/sdl/system.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
+#include "ui/button.hpp"
 #include "ui/control.hpp"
+#include "ui/edit.hpp"
+#include "ui/label.hpp"
 #include "workshop/local_project_api.hpp"
 #endif
 
@@ -157,6 +161,50 @@ void selftest_http(ScreenHost& host) {
   client->send({.url = other, .same_origin = true}, answer(4, false));
 }
 
+// ?selftest=tree: the visible control tree after every drawn frame that
+// changed it, as JSON (name, text, rectangle in the page's points, visible,
+// enabled), for the browser tests to find and press controls by.
+void selftest_tree(ScreenHost& host) {
+  auto shown = std::make_shared<std::string>();
+  host.drawn.connect([&host, shown] {
+    Json list = Json::array();
+    struct Walk {
+      static void run(const ui::Control& c, ScreenHost& h, Json& out) {
+        if (!c.visible() || c.is_queued_for_free()) return;
+        std::string text;
+        bool enabled = true;
+        if (const auto* b = dynamic_cast<const ui::Button*>(&c)) {
+          text = b->text();
+          enabled = !b->disabled();
+        } else if (const auto* l = dynamic_cast<const ui::Label*>(&c)) {
+          text = l->text();
+        } else if (const auto* e = dynamic_cast<const ui::EditControl*>(&c)) {
+          text = e->text();
+          enabled = e->editable;
+        }
+        const std::string name = c.accessible_name();
+        if (!name.empty() || !text.empty()) {
+          const auto r = c.global_rect();
+          const auto a = h.to_window(r.position());
+          const auto b = h.to_window(r.position() + r.size());
+          out.push_back({{"name", name},
+                         {"text", text},
+                         {"rect", {a.x, a.y, b.x - a.x, b.y - a.y}},
+                         {"visible", true},
+                         {"enabled", enabled}});
+        }
+        for (std::size_t i = 0; i < c.child_count(); ++i) run(*c.child(i), h, out);
+      }
+    };
+    Walk::run(host.tree().root(), host, list);
+    std::string text = list.dump();
+    if (text == *shown) return;
+    *shown = std::move(text);
+    report("cranklet-selftest-tree", *shown);
+    page::bridge().set_style("cranklet-selftest-tree", "display", "none");
+  });
+}
+
 // ?selftest=project: the workshop's client of the local project service, in
 // the page the service served: discovery, then level 11 read and saved back
 // with a new title. Served from anywhere else it finds nothing and says so
@@ -255,6 +303,7 @@ void on_screen_started(ScreenHost& host) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_AC_BACK) report("cranklet-selftest-back", "back");
     else if (e.type == SDL_KEYDOWN) report("cranklet-selftest-key", std::string("key ") + SDL_GetKeyName(e.key.keysym.sym));
   });
+  if (selftest == "tree") selftest_tree(host);
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
   if (selftest == "http") selftest_http(host);

@@ -1,6 +1,7 @@
 // The workshop's start-up, its full refresh and the score line.
 #include "workshop/workshop.hpp"
 
+#include "game/build/field_viewport.hpp"
 #include "game/core/strings.hpp"
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
@@ -17,9 +18,11 @@ void Workshop::start() {
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
   _build_ui();
+  if (_services.loop && _viewport) _viewport->attach(*_services.loop);
   _refresh();
   _resize_layout();
   resized.connect([this] { _resize_layout(); });
+  input_hook.connect([this](ui::InputEvent& e) { _key_input(e); });
   if (!_startup_notice.empty()) _status(_startup_notice);
 }
 
@@ -27,10 +30,17 @@ std::string Workshop::_say(std::string_view key) const { return Strings::line(ke
 
 void Workshop::_refresh_catalog() {
   const Json* packs = json::find(level().data, "packs");
-  catalog_index = Packs::index(packs ? *packs : Json::array());
+  static const Json none = Json::array();
+  const Json& shown = packs ? *packs : none;
+  // Rebuilt only when the packs changed: the index holds a copy of every
+  // definition, sprites and all.
+  if (_catalog_packs && *_catalog_packs == shown) return;
+  _catalog_packs = std::make_shared<const Json>(shown);
+  catalog_index = Packs::index(shown);
 }
 
 void Workshop::_refresh() {
+  _sync_paused_test();
   _refresh_catalog();
   if (!selected.empty() && !_lookup(selected)) selected.clear();
   _refresh_ui();
@@ -60,11 +70,5 @@ std::string Workshop::score_text() const {
   return out;
 }
 
-void Workshop::_clear_run() {
-  run_exists = false;
-  test_exists = false;
-  test_playing = false;
-  last_score = -1;
-}
 
 }  // namespace cranklet

@@ -17,8 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board_gesture.hpp"
 #include "json/json.hpp"
 #include "model/level_data.hpp"
+#include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
 #include "ui/button.hpp"
@@ -29,6 +31,14 @@
 #include "ui/option_list.hpp"
 
 namespace cranklet {
+
+class FrameLoop;
+class FieldViewport;
+class FieldPicture;
+class RunConsole;
+class RadialMenu;
+class Run;
+class TestPlayer;
 
 namespace field {
 class Board;
@@ -46,6 +56,9 @@ struct WorkshopServices {
   bool touch_input = false;
   // The author's pack library; empty means the stock pack only.
   Json library = Json::array();
+  // The frame loop whose physics ticks step the field's runs; none in tests,
+  // which step the field themselves.
+  FrameLoop* loop = nullptr;
 };
 
 // One undo step: the level as it was, with its packs shared between every
@@ -220,11 +233,28 @@ class Workshop : public ui::Control {
   ui::Handle<ui::OptionList> kit_menu, pack_menu;
   ui::Handle<ui::Button> machine_tab, field_tab;
   bool compact = false;
-  // Pointer events of the field picture, in picture coordinates.
-  std::function<void(ui::InputEvent&)> on_field_input;
+  // The field pointer's tap-versus-drag tracking, and whether it rests on
+  // a size handle (the drag shape shows then).
+  BoardGesture gesture;
+  bool over_handle = false;
+
+  // ---- board input ----
+  // A field point under a point of the field picture.
+  std::optional<geometry::Vec2> _world(ui::Vec2 point) const;
+  void _board_input(ui::InputEvent& event);
+  void _grab_part(geometry::Vec2 at);
+  void _finish_board_gesture(const ui::InputEvent& event);
+  std::optional<geometry::Vec2> _pick_size_handle(geometry::Vec2 at) const;
+  void _preview_size(geometry::Vec2 at);
+  void _end_size_drag(bool apply);
+  void _cancel_tools();
+  void _key_input(ui::InputEvent& event);
+  void _pointer_left_field();
 
   field::Board& board();
   field::FieldTarget& field_target();
+  // The off-screen field: the board's picture, its physics world and runs.
+  FieldViewport& viewport_2d();
   field::FieldCamera& camera();
 
   // The compact layout's stage height for a window of that size.
@@ -236,7 +266,11 @@ class Workshop : public ui::Control {
   void _show_level_hint(const std::string& actor, const std::string& caption);
   const std::string& shown_hint_actor() const { return _hint_actor; }
   void _load_lesson(int number);
-  void _open_parts();
+  // The radial parts picker: the categories, or one category's page.
+  void _open_parts(const std::string& group = "", int page = 0);
+  ui::Handle<RadialMenu> _parts_radial;
+  std::string _parts_group;
+  int _parts_page = 0;
   void _reset_run();
   void _level_settings();
   void _campaign_difficulty_options(ui::Control& box, const std::string& language);
@@ -268,11 +302,24 @@ class Workshop : public ui::Control {
   int failed_writes = 0;
   // Drops the story draft that the level story page holds open, when set.
   std::function<void()> drop_story_draft;
-  // The run on the field, as the run code reports it: a run exists, it is
-  // a recorded test, and that test is playing.
-  bool run_exists = false;
-  bool test_exists = false;
-  bool test_playing = false;
+  // ---- runs and recorded tests ----
+  // The run on the field: a plain run or the recorded test's current run.
+  Run* run = nullptr;
+  std::unique_ptr<TestPlayer> test_player;
+  bool _test_was_playing = false;
+  ui::Handle<RunConsole> _run_console;
+  ui::Handle<ui::Button> play;
+  bool _has_run() const;
+  void _start_run();
+  void _run_ended(bool success, int points, const std::string& message);
+  void _toggle_test();
+  void _stop_test();
+  void _test_run_changed(Run* next);
+  void _test_state_changed();
+  void _view_test_frame();
+  void _close_parts();
+  // Every frame: the test player's view, the camera on a running traveller.
+  void process(float dt) override;
 
  protected:
   WorkshopServices _services;
@@ -287,6 +334,14 @@ class Workshop : public ui::Control {
   LevelSnapshot _snapshot();
   static LevelDocument _document(const LevelSnapshot& snapshot);
   void _restore(const LevelSnapshot& snapshot);
+  // The campaign settings of the authored view: the reference's budget and
+  // difficulty.
+  void _apply_authored_campaign(Json& data) const;
+  // The packs' text in the draft, and the packs it was written from.
+  mutable std::string _packs_text;
+  mutable std::shared_ptr<const Json> _packs_text_of;
+  // The packs the catalogue index was last built from.
+  std::shared_ptr<const Json> _catalog_packs;
   // The draft's text; false when it is too long to read back.
   bool _draft_text(std::string& out) const;
   bool _write_draft(const std::string& text);
@@ -318,6 +373,8 @@ class Workshop : public ui::Control {
   void _field_scrolled(float value);
   ui::LineEdit* _title_input(ui::Control& parent, const std::string& language);
   std::vector<std::string> _available_packs() const;
+  // The definitions the picker offers, in pack order.
+  OfferedDefinitions _picker_offer() const;
   const Json* _pack(std::string_view id) const;
   void _material_option(ui::Control& parent, const std::string& title, const std::string& current,
                         const std::vector<std::string>& allowed, std::function<void(std::string)> changed);
@@ -325,8 +382,14 @@ class Workshop : public ui::Control {
   void _wire_controls(ui::Control& box, const PartRecord& source, const std::string& language);
 
   bool _built = false;
+  bool _refresh_queued = false;
+  std::vector<ScopedConnection> _run_connections, _test_connections;
+  std::optional<float> _traveller_height() const;
+  void _connect_test_player();
+  void _sync_paused_test();
+  void _queue_refresh();
   bool _grid = true;
-  std::unique_ptr<field::FieldTarget> _target;
+  std::unique_ptr<FieldViewport> _viewport;
   std::unique_ptr<field::FieldCamera> _camera;
   std::unique_ptr<field::Board> _board;
   ScopedConnection _camera_moved;
@@ -340,6 +403,7 @@ class Workshop : public ui::Control {
   ui::Handle<ui::OptionList> _theme_menu, _journey_list;
   std::vector<ui::Handle<ui::Control>> _editor_only;
   std::vector<std::string> _kit_rows, _pack_rows;
+  std::string _palette_key;
 };
 
 }  // namespace cranklet

@@ -94,14 +94,48 @@ LevelDocument Workshop::_read_draft() {
   return blank;
 }
 
+namespace {
+
+// Stands for the packs in the text while the rest is written; the packs'
+// own text (megabytes of sprites) is written once and kept while they stay.
+constexpr std::string_view PACKS_MARK = "cranklet-draft-packs-3f9c1d";
+
+}  // namespace
+
 bool Workshop::_draft_text(std::string& out) const {
-  Json stored = _authored_level().to_json();
+  Json stored = Json::object();
+  for (const auto& [key, value] : admin_level.data.items())
+    stored[key] = key == "packs" ? Json(std::string(PACKS_MARK)) : value;
+  Json parts = Json::array();
+  for (const PartRecord& p : admin_level.parts) parts.push_back(p.data);
+  stored["parts"] = std::move(parts);
+  _apply_authored_campaign(stored);
   if (_source_lesson > 0) {
     stored[SOURCE_LEVEL_KEY] = _source_lesson;
     if (!_source_revision.empty()) stored[REVISION_KEY] = _source_revision;
   }
   out = LevelData::dump(stored);
   if (out.empty()) return false;
+  if (const Json* packs = json::find(admin_level.data, "packs")) {
+    if (!_packs_text_of || *_packs_text_of != *packs) {
+      // One level deeper than a document of its own: every line after the
+      // first gets one more tab.
+      std::string text = json::dump_canonical(*packs);
+      if (text.empty()) return false;
+      std::string nested;
+      nested.reserve(text.size() + text.size() / 16);
+      for (char c : text) {
+        nested.push_back(c);
+        if (c == '\n') nested.push_back('\t');
+      }
+      _packs_text = std::move(nested);
+      _packs_text_of = std::make_shared<const Json>(*packs);
+    }
+    const std::string mark = "\n\t\"packs\": \"" + std::string(PACKS_MARK) + "\"";
+    const std::size_t at = out.find(mark);
+    if (at == std::string::npos) return false;
+    out.replace(at + 11, mark.size() - 11, _packs_text);
+  }
   return out.size() <= LevelData::MAX_TEXT || text::length(out) <= LevelData::MAX_TEXT;
 }
 
@@ -184,6 +218,8 @@ bool Workshop::_light_commit() {
     }
   }
   _checkpoint_pending = false;
+  // A paused test takes the edited layout at once, as after a full commit.
+  _sync_paused_test();
   _light_refresh();
   return true;
 }
@@ -206,7 +242,8 @@ LevelSnapshot Workshop::_snapshot() {
     if (key != "packs") snap.data[key] = value;
   }
   const Json* packs = json::find(current.data, "packs");
-  const Json& shown = packs ? *packs : Json::array();
+  static const Json none = Json::array();
+  const Json& shown = packs ? *packs : none;
   // The packs are shared with the snapshot before while they are the same;
   // an 8 MiB sprite is then held once, not once per step.
   if (!_packs_share || *_packs_share != shown) _packs_share = std::make_shared<const Json>(shown);
@@ -350,8 +387,12 @@ void Workshop::_switch_mode(bool to_player) {
 
 LevelDocument Workshop::_authored_level() const {
   LevelDocument view = admin_level;
-  if (Json* campaign = view.data.contains("campaign") ? &view.data["campaign"] : nullptr;
-      campaign && campaign->is_object()) {
+  _apply_authored_campaign(view.data);
+  return view;
+}
+
+void Workshop::_apply_authored_campaign(Json& data) const {
+  if (Json* campaign = data.contains("campaign") ? &data["campaign"] : nullptr; campaign && campaign->is_object()) {
     (*campaign)["budget"] = Economy::spending(admin_level.parts, "test");
     const std::string difficulty = _campaign_difficulty(LevelData::campaign_reference_size(admin_level));
     if (difficulty.empty()) {
@@ -360,7 +401,6 @@ LevelDocument Workshop::_authored_level() const {
       (*campaign)["difficulty"] = difficulty;
     }
   }
-  return view;
 }
 
 std::string Workshop::_campaign_difficulty(long long part_count) const {
@@ -429,9 +469,6 @@ bool Workshop::_rename(const std::string& typed, const std::string& language) {
   return _light_commit();
 }
 
-// ---- runs (the data side) -----------------------------------------------------
-
-bool Workshop::_run_blocks_editing() const { return run_exists && !(test_exists && !test_playing); }
 
 // ---- launch cover preference ---------------------------------------------------
 

@@ -6,6 +6,9 @@
 #include "field/board.hpp"
 #include "field/field_camera.hpp"
 #include "field/field_target.hpp"
+#include "game/build/field_viewport.hpp"
+#include "game/build/run_console.hpp"
+#include "simulation/test_player.hpp"
 #include "model/catalog.hpp"
 #include "model/packs.hpp"
 #include "ui/picture.hpp"
@@ -14,24 +17,6 @@
 namespace cranklet {
 
 namespace {
-
-// Shows the board's picture at the field's aspect, centred in the surface.
-class StagePicture : public ui::Control {
- public:
-  explicit StagePicture(Workshop& owner) : _owner(owner) { pointing_cursor = false; }
-  void draw(gfx::Canvas& canvas) override {
-    field::Board& board = _owner.board();
-    board.render(canvas);
-    gfx::Picture picture = _owner.field_target().picture();
-    if (picture) canvas.draw_picture(picture, {0, 0, size().x, size().y});
-  }
-  void on_gui_input(ui::InputEvent& e) override {
-    if (_owner.on_field_input) _owner.on_field_input(e);
-  }
-
- private:
-  Workshop& _owner;
-};
 
 // The dark surface the picture stands on.
 class StageSurface : public ui::Control {
@@ -45,25 +30,46 @@ class StageSurface : public ui::Control {
 
 Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
   if (!_services.library.is_array() || _services.library.empty()) _services.library = Packs::stock();
+  wants_process = true;
+  _connect_test_player();
 }
 
-Workshop::~Workshop() { *_alive = false; }
+Workshop::~Workshop() {
+  *_alive = false;
+  // In the order they lean on each other: the test's run leaves the
+  // viewport, the board lets go of the camera, the camera of the target.
+  _test_connections.clear();
+  _run_connections.clear();
+  visible_part_hook = nullptr;
+  test_player.reset();
+  if (_viewport) {
+    _viewport->remove_run();
+    _viewport->set_board(nullptr);
+  }
+  run = nullptr;
+  _board.reset();
+  _camera_moved = ScopedConnection();
+  _camera.reset();
+  _viewport.reset();
+}
 
 field::Board& Workshop::board() { return *_board; }
-field::FieldTarget& Workshop::field_target() { return *_target; }
+field::FieldTarget& Workshop::field_target() { return _viewport->target(); }
+FieldViewport& Workshop::viewport_2d() { return *_viewport; }
 field::FieldCamera& Workshop::camera() { return *_camera; }
 
 void Workshop::_make_field() {
   if (_board) return;
-  _target = std::make_unique<field::FieldTarget>();
+  _viewport = std::make_unique<FieldViewport>();
   _camera = std::make_unique<field::FieldCamera>();
   _board = std::make_unique<field::Board>();
-  _camera->bind_view(*_target);
+  _viewport->set_board(_board.get());
+  _camera->bind_view(_viewport->target(), field::FieldCamera::WINDOW, this);
   _board->mouse_handles = !_services.touch_input;
   _board->set_any_caption(english() ? "ANY" : "ЛЮБАЯ");
   _board->set_level(level());
   _camera->set_extent(_board->extent());
-  _board->bind_theme(*_target, nullptr, *_camera);
+  _board->bind_theme(_viewport->target(), nullptr, *_camera);
   _camera_moved = _camera->moved.connect([this] {
     if (field_scroll) field_scroll->set_value(_camera->offset());
   });
@@ -77,9 +83,12 @@ void Workshop::_build_field(ui::Control& row) {
   surface->expand_v = true;
   surface->mouse_filter = ui::MouseFilter::pass;
   _field_surface = surface;
-  auto* picture = surface->add<StagePicture>(*this);
-  picture->accessibility_name = "Поле";
+  auto* picture = surface->add<FieldPicture>(*_viewport);
+  picture->accessibility_name = "Поле уровня";
+  picture->on_input = [this](ui::InputEvent& e) { _board_input(e); };
+  picture->mouse_exited.connect([this] { _pointer_left_field(); });
   _picture = picture;
+  _board->bind_theme(_viewport->target(), picture, *_camera);
   surface->resized.connect([this] { _place_picture(); });
 }
 
@@ -89,6 +98,12 @@ void Workshop::_place_picture() {
   const float scale = std::min(room.x / float(Catalog::WORLD.x), room.y / float(Catalog::WORLD.y));
   const ui::Vec2 shown{float(Catalog::WORLD.x) * scale, float(Catalog::WORLD.y) * scale};
   _picture->set_rect({(room.x - shown.x) / 2, (room.y - shown.y) / 2, shown.x, shown.y});
+}
+
+void Workshop::_pointer_left_field() {
+  if (dragging || size_drag || !draft) return;
+  draft.reset();
+  _redraw_board();
 }
 
 ui::Rect Workshop::_picture_rect() const { return _picture ? _picture->rect() : ui::Rect{}; }
@@ -135,13 +150,6 @@ void Workshop::_scroll_to_top() {
   if (_camera) _camera->set_offset(0);
 }
 
-void Workshop::_clear_gesture() {}
-void Workshop::_draw_run_console() {}
-void Workshop::_open_parts() {}
-void Workshop::_reset_run() {
-  _clear_run();
-  _status("Исходная расстановка восстановлена.");
-  _refresh();
-}
+
 
 }  // namespace cranklet

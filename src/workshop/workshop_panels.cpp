@@ -1,6 +1,7 @@
 // The two side panels: the palette with its kit, pack and tab choices, the
 // inspector of the selected part, and the level settings.
 #include <algorithm>
+#include <cstdint>
 
 #include "model/catalog.hpp"
 #include "model/economy.hpp"
@@ -103,8 +104,16 @@ void Workshop::_refresh_palette() {
   }
   pack_menu->select(int(std::find(_pack_rows.begin(), _pack_rows.end(), pack_filter) - _pack_rows.begin()));
 
+  // The entries are rebuilt only when what they show changed: most commits
+  // (a move, a setting) leave the palette as it was.
+  const std::vector<std::string> ids = _palette_ids();
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(_catalog_packs.get())) + "|" + placing + "|" +
+                    (blocked ? "b" : "") + "|" + language();
+  for (const std::string& id : ids) key += "|" + id;
+  if (key == _palette_key && palette->child_count() > 0) return;
+  _palette_key = key;
   _remove_children(*palette.get());
-  for (const std::string& id : _palette_ids()) {
+  for (const std::string& id : ids) {
     auto found = catalog_index.find(id);
     if (found == catalog_index.end()) continue;
     const PartDefinition& definition = *found->second;
@@ -367,7 +376,7 @@ void Workshop::_wire_controls(ui::Control& box, const PartRecord& source, const 
 void Workshop::_level_settings() {
   ui::VBox& box = *inspector.get();
   const bool en = english();
-  const bool busy = run_exists;
+  const bool busy = _has_run();
   const PartRecord inlet = _inlet();
   const Json* material = inlet.setting("material");
   std::vector<std::string> cargo;
@@ -432,7 +441,7 @@ void Workshop::_campaign_difficulty_options(ui::Control& box, const std::string&
     if (row >= 0 && row < int(ids.size())) _set_campaign_difficulty(ids[std::size_t(row)]);
   });
   list->accessibility_name = en ? "Difficulty" : "Сложность";
-  list->set_disabled(ids.size() == 1 || run_exists);
+  list->set_disabled(ids.size() == 1 || _has_run());
 }
 
 }  // namespace cranklet

@@ -254,6 +254,7 @@ void Workshop::_build_ui() {
   actions->mouse_filter = ui::MouseFilter::pass;
   actions->set_custom_minimum_size({0, 42});
   _parts_button = _button(*actions, "Детали", [this] { _open_parts(); });
+  _parts_button->accessibility_name = "Детали";
   _parts_button->align_v = ui::Align::center;
   auto* console = actions->add<ui::Control>();
   console->set_custom_minimum_size({347, 84});
@@ -403,7 +404,7 @@ void Workshop::_refresh_ui() {
   _title_en_label->set_visible(editor);
   // Theme and size.
   _theme_menu->select(json::string_or(level().data, "theme", "garage") == "blueprint" ? 1 : 0);
-  _theme_menu->set_disabled(!editor || run_exists);
+  _theme_menu->set_disabled(!editor || _has_run());
   _field_size->set_text(
       text::fill("%d × %d", {text::format_int(json::int_or(level().data, "width", Catalog::FIELD_WIDTH)),
                              text::format_int(json::int_or(level().data, "height", Catalog::MIN_FIELD_HEIGHT))}));
@@ -414,7 +415,7 @@ void Workshop::_refresh_ui() {
   _undo_button->set_disabled(undo_stack().empty());
   _draw_run_console();
   _parts_button->set_disabled(_run_blocks_editing());
-  _reset_button->set_disabled(!run_exists);
+  _reset_button->set_disabled(!_has_run());
   _refresh_field();
   _refresh_score();
   _refresh_size_controls();

@@ -131,7 +131,7 @@ void Workshop::_set_traveller_material(const std::string& value) {
 }
 
 void Workshop::_set_field_theme(const std::string& theme) {
-  if (playing_as_user || run_exists) return;
+  if (playing_as_user || _has_run()) return;
   if (theme != "garage" && theme != "blueprint") return;
   if (json::string_or(level().data, "theme", "garage") == theme) return;
   _checkpoint();
@@ -140,7 +140,7 @@ void Workshop::_set_field_theme(const std::string& theme) {
 }
 
 void Workshop::_set_field_height(int rows) {
-  if (playing_as_user || run_exists) return;
+  if (playing_as_user || _has_run()) return;
   if (json::int_or(level().data, "height", Catalog::MIN_FIELD_HEIGHT) == rows) return;
   LevelDocument trial = _authored_level();
   trial.data["height"] = rows;
@@ -156,7 +156,7 @@ void Workshop::_set_field_height(int rows) {
 }
 
 void Workshop::_toggle_campaign_budget(bool enabled) {
-  if (playing_as_user || run_exists) return;
+  if (playing_as_user || _has_run()) return;
   _checkpoint();
   if (enabled) {
     level().data["campaign"] = Json{{"budget", 0}, {"introduce", Json::array()}};
@@ -167,7 +167,7 @@ void Workshop::_toggle_campaign_budget(bool enabled) {
 }
 
 void Workshop::_set_campaign_difficulty(const std::string& id) {
-  if (playing_as_user || run_exists) return;
+  if (playing_as_user || _has_run()) return;
   if (!level().data.contains("campaign") || !level().data["campaign"].is_object()) return;
   if (!Economy::fits_difficulty(id, LevelData::campaign_reference_size(level()))) return;
   _checkpoint();
@@ -176,7 +176,7 @@ void Workshop::_set_campaign_difficulty(const std::string& id) {
 }
 
 void Workshop::_toggle_field_walls(bool enabled) {
-  if (playing_as_user || run_exists) return;
+  if (playing_as_user || _has_run()) return;
   if (json::bool_or(level().data, "field_walls", false) == enabled) return;
   _checkpoint();
   level().data["field_walls"] = enabled;

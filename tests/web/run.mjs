@@ -193,6 +193,43 @@ async function main() {
           "fetch answers, limits, time-outs, a refused redirect and a refused other origin", answers);
     check(landed === 0, "the refused redirect was not followed", `${landed}`);
 
+    // The workshop through its tree export, in a desktop-sized page: a
+    // domino placed from the palette outlives a reload in the draft.
+    await page.setViewportSize({ width: 1280, height: 900 });
+    await page.goto(`${base}?selftest=tree`);
+    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
+    await page.waitForSelector("#cranklet-selftest-tree", { state: "attached", timeout: 30000 }).catch(() => {});
+    const treeNow = async () => {
+      try { return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent({ timeout: 10000 })) || "[]"); }
+      catch { return []; }
+    };
+    // Names from the catalogue follow the browser's language.
+    const tapNamed = async (name) => {
+      const wanted = name instanceof RegExp ? name : new RegExp(`^${name}$`);
+      const node = (await treeNow()).find((n) => wanted.test(n.name) && n.visible && n.enabled);
+      if (!node) return false;
+      const b = await page.locator("#canvas").boundingBox();
+      await page.touchscreen.tap(b.x + node.rect[0] + node.rect[2] / 2, b.y + node.rect[1] + node.rect[3] / 2);
+      await page.waitForTimeout(250);
+      return true;
+    };
+    const treeHas = (text) => page.waitForFunction((t) => {
+      const e = document.getElementById("cranklet-selftest-tree");
+      return e && e.textContent.includes(t) ? "yes" : null;
+    }, text, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "no");
+    check(await tapNamed("Новый уровень"), "the tree export names the workshop's controls");
+    check(await tapNamed(/^(Домино|Domino|Domino taşı)   ·   1$/), "the palette offers the domino");
+    check(await tapNamed("Поле уровня"), "the field takes a tap");
+    check((await treeHas("Установлено: Домино.")) === "yes", "the domino is placed");
+    // The browser's store takes the draft a moment later than the page.
+    await page.waitForTimeout(1500);
+    await page.goto(`${base}?selftest=tree`);
+    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
+    check((await treeHas("Сложность сборки   1")) === "yes", "the draft reads back after a reload",
+          (await treeNow()).map((n) => n.name).filter((n) => n.startsWith("Сложность")).join(" / "));
+    await page.screenshot({ path: path.join(outDir, "workshop-desktop.png") });
+    await page.setViewportSize({ width: 480, height: 800 });
+
     // The game: "?game" opens its menu; Play is gold and opens the journey.
     await page.goto(`${base}?game&selftest=shown`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });

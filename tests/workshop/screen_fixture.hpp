@@ -11,6 +11,7 @@
 #include "canvas/sdl_canvas.hpp"
 #include "platform/temp_dir.hpp"  // tests/platform
 #include "ui/button.hpp"
+#include "ui/containers.hpp"
 #include "ui/tree.hpp"
 #include "workshop/workshop.hpp"
 
@@ -61,7 +62,12 @@ struct ScreenFixture : ::testing::Test {
   bool tap(const std::string& name) {
     ui::Control* c = find(name);
     if (!c) return false;
-    if (ws->_level_scroll) ws->_level_scroll->ensure_visible(c);
+    // Every scroll area around it brings it into view, the inner ones first.
+    for (ui::Control* up = c->parent(); up; up = up->parent())
+      if (auto* scroll = dynamic_cast<ui::ScrollContainer*>(up)) {
+        scroll->ensure_visible(c);
+        frame();
+      }
     frame();
     c = find(name);
     if (!c) return false;

@@ -7,6 +7,9 @@
 #include "ui/label.hpp"
 #include "ui/option_list.hpp"
 #include "workshop/workshop_texts.hpp"
+#include "game/build/radial_menu.hpp"
+#include "model/packs.hpp"
+#include <algorithm>
 
 namespace cranklet::testing {
 namespace {
@@ -183,6 +186,73 @@ TEST_F(ScreenFixture, InspectorsAndLevelSettings) {
   for (const char* name : {"Подключить провод к", "Удалить провод"}) EXPECT_NE(find(name), nullptr) << name;
   EXPECT_NE(find(Catalog::setting_label("timer", "delay", "ru")), nullptr);
   shot("inspector-wired-switch");
+}
+
+}  // namespace
+}  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+TEST_F(ScreenFixture, PartsPickerPagesAndTheStartBox) {
+  open({1280, 1000});
+  ws->_new_level();
+  // A pack of 13 rails, shown alone: three pages, the last one leading back.
+  Json parts = Json::array();
+  for (int i = 0; i < 13; ++i) {
+    Json d = Packs::template_definition("rail_" + std::to_string(i), "ramp");
+    d["title"] = "Желоб " + std::to_string(i);
+    parts.push_back(d);
+  }
+  ws->level().data["packs"].push_back(Json{{"id", "extra"}, {"title", "Желоба мастера"}, {"parts", parts}});
+  ws->level().data["enabled_packs"].push_back("extra");
+  ws->_refresh();
+  ws->pack_filter = "extra";
+  ws->_open_parts();
+  frame();
+  ASSERT_TRUE(ws->_parts_radial);
+  EXPECT_EQ(ws->_parts_radial->inner_count(), 1);
+  EXPECT_EQ(ws->_parts_radial->choices()[0].title, "Желоба");
+  struct Page {
+    int page;
+    std::size_t petals;  // parts and the next-page petal
+    const char* first;
+  };
+  for (const Page& p : {Page{0, 7, "Желоб 0"}, Page{1, 7, "Желоб 6"}, Page{2, 2, "Желоб 12"}}) {
+    SCOPED_TRACE(p.page);
+    ws->_open_parts("rails", p.page);
+    const auto& choices = ws->_parts_radial->choices();
+    const std::size_t inner = std::size_t(ws->_parts_radial->inner_count());
+    ASSERT_EQ(choices.size() - inner, p.petals);
+    EXPECT_EQ(choices[inner].title, p.first);
+    EXPECT_EQ(choices.back().title, "Следующая страница");
+    EXPECT_EQ(choices.back().icon, "»");
+    if (p.page == 1) shot("parts-picker-page");
+    if (p.page == 2) {
+      choices.back().action();  // after the last page, the first
+      EXPECT_EQ(ws->_parts_radial->choices()[inner].title, "Желоб 0");
+    }
+  }
+  // In editor mode the devices offer the start box; placing it moves the one there is.
+  ws->_close_parts();
+  ws->pack_filter.clear();
+  ws->_open_parts("devices", 0);
+  const auto& devices = ws->_parts_radial->choices();
+  auto start = std::find_if(devices.begin(), devices.end(), [](const RadialChoice& c) { return c.id == "start"; });
+  ASSERT_NE(start, devices.end());
+  start->action();
+  frame();
+  EXPECT_FALSE(ws->_parts_radial);
+  EXPECT_EQ(ws->placing, "start");
+  const std::size_t count = ws->level().parts.size();
+  ASSERT_TRUE(ws->_put(ws->_new_part_at({336, 240})));
+  EXPECT_EQ(ws->level().parts.size(), count);
+  EXPECT_EQ(Catalog::position(ws->_inlet()), (geometry::Vec2{336, 240}));
+  // The parts button opens it; a test's play button closes it.
+  ASSERT_TRUE(tap("Детали"));
+  EXPECT_TRUE(ws->_parts_radial);
+  ws->_toggle_test();
+  EXPECT_FALSE(ws->_parts_radial);
 }
 
 }  // namespace
