@@ -15,6 +15,12 @@
 #include "game/build/radial_choice.hpp"
 #include "ui/control.hpp"
 
+// The web build's C library defines PAGE_SIZE (the memory page) as a macro,
+// which would swallow the menu's own constant of that name.
+#ifdef PAGE_SIZE
+#undef PAGE_SIZE
+#endif
+
 namespace cranklet {
 
 class Game;
