@@ -96,11 +96,13 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
 
   camera.bind_view(viewport.target());
   board.set_level(shown);
+  board.set_badge_language(owner.language());
   camera.set_extent(board.extent());
   board.bind_theme(viewport.target(), nullptr, camera);
   viewport.set_board(&board);
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
+  shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
   status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
   console = add<RunConsole>();
   const bool cover_open = json::bool_or(owner.progress->profile(), "launch_cover_open", false);
@@ -225,6 +227,14 @@ bool FreeMachine::dismiss_sheet() {
     _countdown_finished.disconnect();
     countdown->queue_free();
     countdown = nullptr;
+    return true;
+  }
+  if (radial.get()) {
+    _close_radial();
+    return true;
+  }
+  if (_choosing_rope()) {
+    _cancel_tool();
     return true;
   }
   return false;

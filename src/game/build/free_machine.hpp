@@ -6,19 +6,27 @@
 // the end of a run per mode and the camera that follows the cargo or, for
 // the unchanged showcase, its stages.
 //
-// So far without the build tools' picker, radial, gestures and run console,
-// without test runs and without the course's victory flow: the layout is
-// edited through `layout` (FreeLayout), which every edit path goes through.
+// The pointer on the field: a tap selects a player's part, opens the parts
+// picker on an empty spot or places the chosen tool there; a drag moves a
+// part with a live preview and drops it on the nearest free spot. Every
+// edit goes through `layout` (FreeLayout). So far without ropes, wiring,
+// settings petals, two-finger transforms, test runs and the course's
+// victory flow.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "field/board.hpp"
 #include "field/field_camera.hpp"
+#include "game/board_gesture.hpp"
 #include "game/build/field_viewport.hpp"
 #include "game/build/free_layout.hpp"
 #include "game/build/opus_magnum.hpp"
+#include "game/build/radial_menu.hpp"
 #include "game/field_screen.hpp"
+#include "model/offered_definitions.hpp"
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
 
@@ -39,6 +47,12 @@ class FreeMachine : public FieldScreen {
   static constexpr double CAMERA_SPEED = 1500.0;  // field units a second
   static constexpr double START_AT = 0.3;         // of the view, where the start box stands at an Opus launch
   static constexpr ui::Rect CONTENT_ERROR_RECT{48, 110, 384, 65};
+  // A tap's reach in picture pixels, and how near a press must come to a
+  // part's outline (field units) to count as directly on it.
+  static constexpr double TAP_TOLERANCE = 6.0;
+  static constexpr double ON_PART_TOLERANCE = 0.1;
+  static constexpr double ROPE_PIN_REACH = 8.0;
+  static constexpr double CELL = 48.0;
 
   explicit FreeMachine(audio::AudioSink& sink = audio::sink());
   ~FreeMachine() override;
@@ -65,6 +79,40 @@ class FreeMachine : public FieldScreen {
   std::string _replace_opus(const LevelDocument& machine);
   void process(float dt) override;
 
+  // ---- pointer, picker and placing ----
+  // Every pointer event of the field picture, in picture coordinates.
+  void _field_input(ui::InputEvent& raw);
+  // The part under a field point ("" none), fixed parts before the player's.
+  std::string _hit(gfx::Vec2 point) const;
+  // The picker's first page; with a spot (cells) the chosen part is placed there.
+  void _open_parts(std::optional<geometry::Vec2> spot = std::nullopt);
+  void _show_radial(std::vector<RadialChoice> entries, std::string heading, std::string detail,
+                    std::function<void()> back, bool root_page, int expanded = -1,
+                    std::vector<RadialChoice> outer = {});
+  void _close_radial();
+  bool _can_choose(const std::string& id);
+  void _choose(const std::string& id);
+  void _cancel_tool();
+  bool _choosing_rope() const;
+  // Places the definition at the free spot nearest to `spot` (cells).
+  bool _try_place(const std::string& id, geometry::Vec2 spot);
+  void _place(geometry::Vec2 spot);
+  // The held part moved by the pointer's travel since the press.
+  std::optional<PartRecord> _drag_part(ui::Vec2 point) const;
+  void _preview_drag(const PartRecord& copy);
+  void _drop(const PartRecord& copy);
+  // The board drawn from the layout, with `preview` standing in for its part.
+  void _refresh_board(const PartRecord* preview = nullptr);
+  const PartRecord* _part(std::string_view id) const;
+  std::vector<PartRecord> _all_parts() const { return layout.layout().parts; }
+  double _tap_tolerance() const;
+
+  BoardGesture gesture;
+  bool pan_only = false;
+  std::string tool;
+  std::string selected;
+  ui::Handle<RadialMenu> radial;
+
   Game* game = nullptr;
   int number = 0;
   bool opus = false;
@@ -89,9 +137,16 @@ class FreeMachine : public FieldScreen {
   std::string _say(std::string_view key) const;
   void _advance_view(double delta);
   void _resolved(bool success);
+  void _remove_ended_run();
+  const DefinitionRef* _definition(std::string_view id) const;
+  void _open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot);
+  void _picked(const std::string& id, std::optional<geometry::Vec2> spot);
+  OfferedDefinitions _palette_in_order() const;
 
   audio::AudioSink* _sink;
   double _tick_time = 0;
+  bool _press_funnel = false;
+  gfx::Vec2 _press_field;
   ScopedConnection _countdown_finished;
   ScopedConnection _run_resolved;
 };

@@ -1,0 +1,412 @@
+// The pointer side of the free build screen: presses, drags and releases on
+// the field picture, the parts picker in the radial menu, the chosen tool
+// and placing, and dragging a part to the nearest free spot.
+#include <algorithm>
+#include <cmath>
+
+#include "game/build/build_picker.hpp"
+#include "game/build/build_placement.hpp"
+#include "game/build/free_machine.hpp"
+#include "game/build/radial_menu.hpp"
+#include "game/game.hpp"
+#include "model/campaign.hpp"
+#include "model/catalog.hpp"
+#include "model/level_data.hpp"
+#include "platform/text.hpp"
+#include "ui/tree.hpp"
+
+namespace cranklet {
+
+namespace {
+
+std::string base_of(const DefinitionRef& definition) {
+  return definition ? json::string_or(*definition, "base", "") : "";
+}
+
+double default_angle(std::string_view kind) {
+  if (kind == "ramp" || kind == "short_ramp" || kind == "gap_ramp") return 30;
+  if (kind == "material_gate") return 90;
+  return 0;
+}
+
+geometry::Vec2 geo(gfx::Vec2 v) { return {v.x, v.y}; }
+geometry::Vec2 cells_of(const PartRecord& part) {
+  return {json::number_or(part.data, "x", 0.0), json::number_or(part.data, "y", 0.0)};
+}
+
+}  // namespace
+
+const PartRecord* FreeMachine::_part(std::string_view id) const {
+  if (id.empty()) return nullptr;
+  for (const PartRecord& p : layout.parts)
+    if (p.id() == id) return &p;
+  return nullptr;
+}
+
+const DefinitionRef* FreeMachine::_definition(std::string_view id) const {
+  auto it = layout.palette.find(std::string(id));
+  return it == layout.palette.end() || !it->second ? nullptr : &it->second;
+}
+
+double FreeMachine::_tap_tolerance() const {
+  const float scale = shot ? camera.display_scale(shot->size()) : 0;
+  return scale > 0 ? TAP_TOLERANCE / scale : TAP_TOLERANCE;
+}
+
+void FreeMachine::_remove_ended_run() {
+  if (run && !run->running) _stop();
+}
+
+bool FreeMachine::_choosing_rope() const {
+  if (tool.empty()) return false;
+  const DefinitionRef* def = _definition(tool);
+  return def && base_of(*def) == "rope";
+}
+
+void FreeMachine::_refresh_board(const PartRecord* preview) {
+  LevelDocument shown = layout.layout();
+  if (preview) {
+    for (PartRecord& p : shown.parts)
+      if (p.id() == preview->id()) p = *preview;
+  }
+  board.set_level(std::move(shown));
+  board.selected = preview ? preview->id() : selected;
+  board.pose_override = preview ? preview->id() : "";
+  board.request_redraw();
+  viewport.request_redraw();
+}
+
+std::string FreeMachine::_hit(gfx::Vec2 point) const {
+  if (opus) {
+    const std::string funnel = board.funnel_at(point);
+    if (!funnel.empty()) return funnel;
+  }
+  return BuildPlacement::hit(_all_parts(), geo(point), _tap_tolerance());
+}
+
+void FreeMachine::_field_input(ui::InputEvent& raw) {
+  if (countdown || !shot) return;
+  if (gesture.part.empty() && camera.scroll_input(raw)) {
+    gesture.clear();
+    raw.handled = true;
+    return;
+  }
+  const bool emulate = tree() ? tree()->router().emulate_mouse_from_touch : true;
+  const auto normal = BoardGesture::pointer_event(raw, emulate);
+  if (!normal) return;
+  const ui::InputEvent& e = *normal;
+  const ui::Vec2 at = e.local;
+  const ui::Vec2 size = shot->size();
+  const bool scrolls = camera.max_offset() > 0;
+
+  if (e.kind == ui::EventKind::mouse_motion) {
+    if (gesture.move(at)) {
+      if (!gesture.part.empty()) {
+        if (auto copy = _drag_part(at)) _preview_drag(*copy);
+      } else if (scrolls) {
+        camera.pan(at.y - gesture.origin.y, size);
+      }
+    }
+    return;
+  }
+
+  const auto field = camera.world_at(at, size);
+  if (!field) return;
+  // The funnel hints see every press and release before the tools do.
+  bool funnel = false;
+  if (!opus && game && game->funnel_hints) funnel = game->funnel_hints->handle_board_input(e, *field);
+
+  if (e.pressed) {
+    gesture.clear();
+    const bool stopped = camera.stop_overview();
+    pan_only = stopped || _running() || won();
+    camera.begin_pan();
+    _press_funnel = funnel;
+    _press_field = *field;
+    if (pan_only) {
+      if (scrolls) {
+        camera.following = false;
+        gesture.begin(at, "");
+      }
+      return;
+    }
+    if (funnel || BuildPlacement::on_badge(*field, BuildPlacement::funnel_badges(board))) return;
+    const bool touch = BoardGesture::from_touch(raw);
+    if (_choosing_rope()) {
+      gesture.begin(at, "", false, touch);
+      return;
+    }
+    const std::string id = _hit(*field);
+    const PartRecord* held = _part(id);
+    if (!held) {
+      gesture.begin(at, "", false, touch);
+      return;
+    }
+    if (held->kind() == "rope") {
+      // A rope moves only by its board pin.
+      const bool pinned = !json::find(held->data, "attach_from");
+      const geometry::Vec2 pin = Catalog::world_anchor(*held, "hook");
+      const bool near = (pin - geo(*field)).length() <= ROPE_PIN_REACH;
+      gesture.begin(at, pinned && near ? id : "", pinned && near, touch);
+      return;
+    }
+    bool direct;
+    if (opus && (held->kind() == "start" || held->kind() == "finish")) {
+      direct = true;
+    } else {
+      direct = BuildPlacement::hit({*held}, geo(*field), ON_PART_TOLERANCE) == id;
+    }
+    gesture.begin(at, id, direct, touch);
+    return;
+  }
+
+  // Release.
+  if (!gesture.active) return;
+  const bool dragged = gesture.move(at);
+  std::optional<PartRecord> copy;
+  if (!gesture.part.empty()) copy = _drag_part(at);
+  const gfx::Vec2 pressed_at = _press_field;
+  if (dragged && gesture.part.empty() && scrolls && !e.canceled) camera.pan(at.y - gesture.origin.y, size);
+  gesture.clear();
+  if (pan_only || e.canceled || _press_funnel || _running() || won()) {
+    _refresh_board();
+    return;
+  }
+  if (dragged) {
+    if (copy) {
+      _drop(*copy);
+    } else {
+      _refresh_board();
+    }
+    return;
+  }
+  if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) return;
+  if (!opus && !board.funnel_at(*field).empty()) return;
+  if (_choosing_rope()) return;  // the rope tool's taps come with ropes
+
+  const std::string id = _hit(pressed_at);
+  if (_part(id)) {
+    _remove_ended_run();
+    selected = id;
+    _refresh_board();
+    return;
+  }
+  if (!id.empty() && tool.empty()) {
+    _message(BuildPicker::say(game ? game->language() : "en", "locked_part"));
+    return;
+  }
+  const geometry::Vec2 spot = geo(pressed_at) / CELL;
+  if (tool.empty()) {
+    _open_parts(spot);
+  } else {
+    _place(spot);
+  }
+  _refresh_board();
+}
+
+// ---- picker ---------------------------------------------------------------
+
+OfferedDefinitions FreeMachine::_palette_in_order() const {
+  // The packs' order where the campaign gives one, then what only this
+  // screen offers (the Opus obstacle).
+  OfferedDefinitions out;
+  for (const auto& [id, def] : Campaign::ordered_definitions(layout.level, number > 0 && !opus && !trial)) {
+    if (const DefinitionRef* own = _definition(id)) out.offer(id, *own);
+  }
+  for (const auto& [id, def] : layout.palette) {
+    if (def && !out.contains(id)) out.offer(id, def);
+  }
+  return out;
+}
+
+namespace {
+long long picker_spent(const FreeLayout& layout) { return layout.spending(layout.parts); }
+}  // namespace
+
+void FreeMachine::_open_parts(std::optional<geometry::Vec2> spot) {
+  if (!game || _running() || won()) return;
+  const bool limited = number > 0 && !opus && layout.budget_limit > 0;
+  const Grouped grouped = BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1,
+                                              picker_spent(layout));
+  _close_radial();
+  if (grouped.empty()) {
+    _message(BuildPicker::say(*game, "no_parts"));
+    return;
+  }
+  auto entries = BuildPicker::radial_groups(*game, grouped, [this, spot, grouped](const std::string& key) {
+    for (std::size_t i = 0; i < grouped.size(); ++i)
+      if (grouped[i].first == key) _open_category(i, 0, spot);
+  });
+  _show_radial(std::move(entries), _say("parts"), BuildPicker::say(*game, "pick_group"), [this] { _close_radial(); },
+               true);
+}
+
+void FreeMachine::_open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot) {
+  if (!game) return;
+  const bool limited = number > 0 && !opus && layout.budget_limit > 0;
+  const Grouped grouped = BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1,
+                                              picker_spent(layout));
+  if (index >= grouped.size()) return;
+  auto inner = BuildPicker::radial_groups(*game, grouped, [this, spot, grouped](const std::string& key) {
+    for (std::size_t i = 0; i < grouped.size(); ++i)
+      if (grouped[i].first == key) _open_category(i, 0, spot);
+  });
+  const std::vector<PickerEntry>& all = grouped[index].second;
+  const int size = int(all.size());
+  const int pages = std::max(1, (size + RadialMenu::PAGE_SIZE - 1) / RadialMenu::PAGE_SIZE);
+  page = std::clamp(page, 0, pages - 1);
+  const auto first = all.begin() + page * RadialMenu::PAGE_SIZE;
+  const std::vector<PickerEntry> shown(first, first + std::min(RadialMenu::PAGE_SIZE, size - page * RadialMenu::PAGE_SIZE));
+  auto outer = BuildPicker::radial_parts(*game, shown, [this, spot](const std::string& id) { _picked(id, spot); }, limited);
+  std::string detail = BuildPicker::say(*game, "pick_part");
+  if (pages > 1) {
+    detail = text::fill(_say("radial_page"), {text::format_int(page + 1), text::format_int(pages)});
+    RadialChoice more;
+    more.icon = "»";
+    more.title = detail;
+    const int next = (page + 1) % pages;
+    more.action = [this, index, next, spot] { _open_category(index, next, spot); };
+    outer.push_back(std::move(more));
+  }
+  _show_radial(std::move(inner), BuildPicker::say(*game, grouped[index].first), detail,
+               [this, spot] { _open_parts(spot); }, false, int(index), std::move(outer));
+}
+
+void FreeMachine::_show_radial(std::vector<RadialChoice> entries, std::string heading, std::string detail,
+                               std::function<void()> back, bool root_page, int expanded,
+                               std::vector<RadialChoice> outer) {
+  _close_radial();
+  auto* menu = add<RadialMenu>();
+  const ui::Rect bounds = game ? RadialMenu::screen_bounds(*game, *this) : ui::Rect{8, 84, 464, page_height - 168};
+  menu->present(bounds, std::move(entries), std::move(heading), std::move(detail), std::move(back),
+                [this](ui::Vec2) { _close_radial(); }, _say(root_page ? "close" : "back"), root_page, expanded,
+                std::move(outer));
+  radial = menu;
+}
+
+void FreeMachine::_close_radial() {
+  if (RadialMenu* menu = radial.get()) {
+    // The menu's own petal action may be running: it goes at the frame's end.
+    menu->hide();
+    menu->queue_free();
+  }
+  radial = nullptr;
+}
+
+void FreeMachine::_picked(const std::string& id, std::optional<geometry::Vec2> spot) {
+  const DefinitionRef* def = _definition(id);
+  if (!spot || (def && base_of(*def) == "rope")) {
+    _choose(id);
+    return;
+  }
+  if (!_can_choose(id)) return;
+  _close_radial();
+  _try_place(id, *spot);
+  _refresh_board();
+}
+
+// ---- the tool -------------------------------------------------------------
+
+bool FreeMachine::_can_choose(const std::string& id) {
+  if (_running() || won()) return false;
+  const DefinitionRef* def = _definition(id);
+  if (!def) return false;
+  const bool limited = number > 0 && !opus && layout.budget_limit > 0;
+  if (BuildPicker::availability(**def, limited ? layout.budget_limit : -1, picker_spent(layout)) != 1) {
+    _message(_say(FreeLayout::BUDGET_EXCEEDED));
+    return false;
+  }
+  return true;
+}
+
+void FreeMachine::_choose(const std::string& id) {
+  if (!_can_choose(id)) return;
+  _remove_ended_run();
+  _close_radial();
+  tool = id;
+  selected.clear();
+  _message(_choosing_rope() ? _say("rope_first") : _say("tap_to_place"));
+  _refresh_board();
+}
+
+void FreeMachine::_cancel_tool() {
+  tool.clear();
+  gesture.clear();
+  _message();
+  _refresh_board();
+}
+
+void FreeMachine::_place(geometry::Vec2 spot) {
+  if (_can_choose(tool) && _try_place(tool, spot)) {
+    tool.clear();
+    _message();
+  }
+}
+
+bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
+  const std::vector<PartRecord> all = _all_parts();
+  if (all.size() >= LevelData::MAX_PARTS) {
+    _message(_say("board_full"));
+    return false;
+  }
+  const DefinitionRef* def = _definition(id);
+  if (!def) return false;
+  const std::string kind = base_of(*def);
+  const long long serial_before = layout.serial;
+  const std::string new_id = layout.next_id();
+  PartRecord part = Campaign::player_part(new_id, kind, spot, default_angle(kind),
+                                          game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0,
+                                          *def);
+  if (kind == "obstacle") part.data["scope"] = "level";
+  const auto placed = BuildPlacement::nearest(part, spot, all, geo(camera.extent()));
+  if (!placed) {
+    layout.serial = serial_before;
+    _message(_say("board_full"));
+    return false;
+  }
+  _remove_ended_run();
+  const std::string refused = layout.store(*placed);
+  if (!refused.empty()) {
+    layout.serial = serial_before;
+    _message(_say(refused));
+    return false;
+  }
+  selected = new_id;
+  return true;
+}
+
+// ---- dragging -------------------------------------------------------------
+
+std::optional<PartRecord> FreeMachine::_drag_part(ui::Vec2 point) const {
+  const PartRecord* held = _part(gesture.part);
+  const float scale = shot ? camera.display_scale(shot->size()) : 0;
+  if (!held || !(scale > 0)) return std::nullopt;
+  PartRecord copy = *held;
+  const geometry::Vec2 at = cells_of(*held);
+  const ui::Vec2 travel = point - gesture.origin;
+  copy.data["x"] = at.x + travel.x / scale / CELL;
+  copy.data["y"] = at.y + travel.y / scale / CELL;
+  return copy;
+}
+
+void FreeMachine::_preview_drag(const PartRecord& copy) {
+  _remove_ended_run();
+  _refresh_board(&copy);
+}
+
+void FreeMachine::_drop(const PartRecord& copy) {
+  const PartRecord* stored = _part(copy.id());
+  if (stored) {
+    const auto spot = BuildPlacement::nearest(copy, cells_of(copy), _all_parts(), geo(camera.extent()));
+    if (!spot) {
+      _message(_say("board_full"));
+    } else if (cells_of(*spot) != cells_of(*stored)) {
+      _remove_ended_run();
+      const std::string refused = layout.store(*spot);
+      if (!refused.empty()) _message(_say(refused));
+    }
+  }
+  _refresh_board();
+}
+
+}  // namespace cranklet

@@ -1,0 +1,197 @@
+// The free build screen's field under a synthetic mouse, through the game
+// screen's router: a tap on an empty spot opens the parts picker there,
+// a category and a ramp place the ramp at 30 degrees on the nearest free
+// spot; a drag previews the part and drops it on the grid; a drop below
+// the field's edge lands on the nearest spot inside; a press on the
+// outline selects or drags by the short travel, one beside it by the long.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/build/build_placement.hpp"
+#include "game/build/free_machine.hpp"
+#include "game/build/radial_menu.hpp"
+#include "game/core/progress.hpp"
+#include "game/core/strings.hpp"
+#include "game/game.hpp"
+#include "model/catalog.hpp"
+#include "model/level_data.hpp"
+#include "pictures.hpp"
+#include "platform/audio_recording.hpp"
+#include "platform/temp_dir.hpp"
+#include "ui/tree.hpp"
+
+namespace cranklet {
+namespace {
+
+struct Field : ::testing::Test {
+  testing::TempDir dir;
+  audio::RecordingSink sink;
+  ui::UiTree tree{{480, 920}};
+  Game* game = nullptr;
+  ui::Handle<FreeMachine> screen;
+
+  void open(const std::string& page) {
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    GameServices services;
+    services.make_field = [this](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
+      auto* f = parent.add<FreeMachine>(sink);
+      f->show_field(g, request.number, request.height, request.definition, request.opus);
+      screen = f;
+      return f;
+    };
+    auto progress = std::make_unique<Progress>(dir.file("save.json"));
+    progress->profile()["configured"] = true;
+    progress->profile()["owned"] = Json::array({"ramp", "ball"});
+    game = tree.root().add<Game>(std::move(progress), std::move(services));
+    game->start();
+    game->_entry_story = Json::object();
+    frame();
+    game->_go(page);
+    frame();
+    ASSERT_TRUE(screen.get());
+  }
+  FreeMachine& m() { return *screen.get(); }
+  void frame() {
+    tree.update_layout();
+    tree.end_frame();
+  }
+  // The window point over a field point.
+  ui::Vec2 at_field(gfx::Vec2 field) {
+    const ui::Rect r = m().shot->global_rect();
+    return ui::Vec2{r.x, r.y} + m().camera.picture_at(field, m().shot->size());
+  }
+  ui::Vec2 at_part(const PartRecord& part) {
+    const geometry::Vec2 p = Catalog::position(part);
+    return at_field({float(p.x), float(p.y)});
+  }
+  void tap(ui::Vec2 at) {
+    tree.feed(ui::InputEvent::mouse_press(at));
+    tree.feed(ui::InputEvent::mouse_release(at));
+    frame();
+  }
+  // A press, motion in steps to `to`, and the release there.
+  void drag(ui::Vec2 from, ui::Vec2 to, bool release = true) {
+    tree.feed(ui::InputEvent::mouse_press(from));
+    for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(from + (to - from) * (i / 8.0f)));
+    if (release) tree.feed(ui::InputEvent::mouse_release(to));
+    frame();
+  }
+  // Taps the menu's choice that `pick` answers true for.
+  template <typename F>
+  bool tap_choice(F pick) {
+    RadialMenu* menu = m().radial.get();
+    if (!menu) return false;
+    for (int i = 0; i < int(menu->choices().size()); ++i) {
+      if (menu->shown(i) && pick(menu->choices()[i])) {
+        tap(menu->to_global(menu->_icon_center(i)));
+        return true;
+      }
+    }
+    return false;
+  }
+  std::unique_ptr<gfx::HeadlessCanvas> canvas = gfx::HeadlessCanvas::create(480, 920);
+  void shot(const std::string& name) {
+    frame();
+    m().viewport.request_redraw();
+    ASSERT_TRUE(canvas);
+    canvas->set_reporter([](const std::string&) {});
+    canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
+    tree.draw(*canvas);
+    canvas->end_frame();
+    ASSERT_TRUE(canvas->save_png(build_testing::picture_path(name)));
+  }
+  geometry::Vec2 cells(const PartRecord& p) {
+    return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
+  }
+  // The sandbox's draft as the save file holds it.
+  std::vector<PartRecord> draft() { return Progress(dir.file("save.json")).draft(0); }
+};
+
+TEST_F(Field, ATapOnAnEmptySpotPicksAndPlacesARampThenADragMovesIt) {
+  open("sandbox");
+  const gfx::Vec2 spot{240, 400};
+  tap(at_field(spot));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().radial->is_root());
+  shot("free-machine-picker");
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_FALSE(m().radial->is_root());
+  EXPECT_TRUE(m().layout.parts.empty());
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  frame();
+  EXPECT_FALSE(m().radial.get());
+
+  // Placed at once at 30 degrees on the free spot nearest the tap, selected, saved; no tool stays.
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  EXPECT_EQ(ramp.kind(), "ramp");
+  EXPECT_DOUBLE_EQ(json::number_or(ramp.data, "angle", 0.0), 30.0);
+  EXPECT_EQ(m().selected, ramp.id());
+  EXPECT_TRUE(m().tool.empty());
+  PartRecord wanted = ramp;
+  const auto nearest = BuildPlacement::nearest(wanted, {spot.x / 48.0, spot.y / 48.0}, m().layout.level.parts,
+                                               {m().camera.extent().x, m().camera.extent().y});
+  ASSERT_TRUE(nearest);
+  EXPECT_NEAR(cells(ramp).x, cells(*nearest).x, 1e-9);
+  EXPECT_NEAR(cells(ramp).y, cells(*nearest).y, 1e-9);
+  ASSERT_EQ(draft().size(), 1u);
+  EXPECT_EQ(draft()[0].data["x"], ramp.data["x"]);
+  shot("free-machine-ramp-placed");
+
+  // A drag of 60 picture pixels to the right previews, then drops on the grid.
+  const float scale = m().camera.display_scale(m().shot->size());
+  const ui::Vec2 from = at_part(ramp);
+  drag(from, from + ui::Vec2{60, 0}, false);
+  EXPECT_EQ(m().board.pose_override, ramp.id());
+  EXPECT_EQ(m().layout.parts.front(), ramp);  // nothing taken while dragging
+  shot("free-machine-ramp-dragged");
+  tree.feed(ui::InputEvent::mouse_release(from + ui::Vec2{60, 0}));
+  frame();
+  const PartRecord moved = m().layout.parts.front();
+  EXPECT_NEAR(cells(moved).x, cells(ramp).x + 60 / scale / 48, BuildPlacement::GRID);
+  EXPECT_NEAR(cells(moved).y, cells(ramp).y, BuildPlacement::GRID);
+  EXPECT_DOUBLE_EQ(json::number_or(moved.data, "angle", 0.0), 30.0);
+  EXPECT_TRUE(m().board.pose_override.empty());
+  EXPECT_EQ(draft().at(0).data["x"], moved.data["x"]);
+
+  // Dropped below the field's edge: it lands on the nearest spot inside and the layout stays valid.
+  const ui::Rect picture = m().shot->global_rect();
+  drag(at_part(moved), {at_part(moved).x, picture.bottom() + 120});
+  const PartRecord low = m().layout.parts.front();
+  EXPECT_GT(cells(low).y, cells(moved).y);
+  EXPECT_LE(Catalog::position(low).y, m().camera.extent().y);
+  EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+  EXPECT_EQ(draft().at(0).data["y"], low.data["y"]);
+}
+
+TEST_F(Field, APressOnTheOutlineSelectsOrDragsByTheShortTravel) {
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  struct Case {
+    float travel;
+    bool drags;
+  };
+  for (const Case c : {Case{3.0f, false}, Case{3.01f, true}}) {
+    SCOPED_TRACE(c.travel);
+    m().selected.clear();
+    const ui::Vec2 start = at_part(m().layout.parts.front());
+    drag(start, start + ui::Vec2{0, c.travel}, false);
+    EXPECT_EQ(m().board.pose_override, c.drags ? ramp.id() : "");
+    tree.feed(ui::InputEvent::mouse_release(start + ui::Vec2{0, c.travel}));
+    frame();
+    EXPECT_EQ(m().selected, c.drags ? "" : ramp.id());
+    EXPECT_TRUE(m().board.pose_override.empty());
+  }
+}
+
+}  // namespace
+}  // namespace cranklet
