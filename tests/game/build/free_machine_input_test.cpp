@@ -17,11 +17,14 @@
 #include "game/core/progress.hpp"
 #include "game/core/strings.hpp"
 #include "game/game.hpp"
+#include "game/build/run_console.hpp"
+#include "model/campaign.hpp"
 #include "model/catalog.hpp"
 #include "model/level_data.hpp"
 #include "pictures.hpp"
 #include "platform/audio_recording.hpp"
 #include "platform/temp_dir.hpp"
+#include "platform/text.hpp"
 #include "ui/tree.hpp"
 
 namespace cranklet {
@@ -34,6 +37,7 @@ struct Field : ::testing::Test {
   Game* game = nullptr;
   ui::Handle<FreeMachine> screen;
 
+  Json owned = Json::array({"ramp", "ball"});
   void open(const std::string& page) {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     GameServices services;
@@ -45,7 +49,7 @@ struct Field : ::testing::Test {
     };
     auto progress = std::make_unique<Progress>(dir.file("save.json"));
     progress->profile()["configured"] = true;
-    progress->profile()["owned"] = Json::array({"ramp", "ball"});
+    progress->profile()["owned"] = owned;
     game = tree.root().add<Game>(std::move(progress), std::move(services));
     game->start();
     game->_entry_story = Json::object();
@@ -55,6 +59,9 @@ struct Field : ::testing::Test {
     ASSERT_TRUE(screen.get());
   }
   FreeMachine& m() { return *screen.get(); }
+  static std::string text_fill(std::string_view pattern, std::string_view a, std::string_view b) {
+    return text::fill(pattern, {a, b});
+  }
   void frame() {
     tree.update_layout();
     tree.end_frame();
@@ -191,6 +198,66 @@ TEST_F(Field, APressOnTheOutlineSelectsOrDragsByTheShortTravel) {
     EXPECT_EQ(m().selected, c.drags ? "" : ramp.id());
     EXPECT_TRUE(m().board.pose_override.empty());
   }
+}
+
+TEST_F(Field, ACategoryOfSevenPartsPagesBySixWithANextPetal) {
+  owned = Json::array({"domino", "ball", "cube", "star", "bowling_ball", "weight", "boat"});
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "cargo"; }));
+  auto outer = [&] {
+    std::vector<RadialChoice> out;
+    RadialMenu* menu = m().radial.get();
+    for (int i = menu->inner_count(); i < int(menu->choices().size()); ++i) out.push_back(menu->choices()[i]);
+    return out;
+  };
+  const std::string first_page = text_fill("Page %d of %d", "1", "2");
+  ASSERT_EQ(outer().size(), 7u);
+  EXPECT_EQ(outer().back().icon, "»");
+  EXPECT_EQ(outer().back().title, first_page);
+  const std::string first_id = outer().front().id;
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.icon == "»"; }));
+  ASSERT_EQ(outer().size(), 2u);
+  EXPECT_EQ(outer().back().title, text_fill("Page %d of %d", "2", "2"));
+  EXPECT_NE(outer().front().id, first_id);
+  // After the last page, the first again.
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.icon == "»"; }));
+  ASSERT_EQ(outer().size(), 7u);
+  EXPECT_EQ(outer().front().id, first_id);
+  // The centre goes back to the categories, and Back closes the menu.
+  RadialMenu* menu = m().radial.get();
+  tap(menu->to_global(menu->center()));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().radial->is_root());
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+  EXPECT_FALSE(m().radial.get());
+}
+
+TEST_F(Field, AFullBoardAndARunningMachineTakeNoPart) {
+  open("sandbox");
+  // 158 player parts beside the two fixed ones: the board holds no more.
+  for (int i = 0; i < 158; ++i) {
+    m().layout.parts.push_back(Campaign::player_part("filler_" + std::to_string(i), "ball", {0.5, 0.5}, 0));
+  }
+  const std::vector<PartRecord> before = m().layout.parts;
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  EXPECT_EQ(m().last_message, Strings::line("board_full", "en"));
+  EXPECT_EQ(m().layout.parts, before);
+  EXPECT_TRUE(draft().empty());
+  m().layout.parts.clear();
+
+  // While a run runs, a tap only pans: no picker opens.
+  for (int press = 0; press < 2 && !m().run; ++press) {
+    const ui::Rect r = m().console->launch_button->global_rect();
+    tap({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  ASSERT_TRUE(m().run && m().run->running);
+  tap(at_field({240, 400}));
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_TRUE(m().layout.parts.empty());
 }
 
 }  // namespace
