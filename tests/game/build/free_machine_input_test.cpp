@@ -38,6 +38,7 @@ struct Field : ::testing::Test {
   ui::Handle<FreeMachine> screen;
 
   Json owned = Json::array({"ramp", "ball"});
+  int level = 0;
   void open(const std::string& page) {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     GameServices services;
@@ -53,6 +54,7 @@ struct Field : ::testing::Test {
     game = tree.root().add<Game>(std::move(progress), std::move(services));
     game->start();
     game->_entry_story = Json::object();
+    if (level > 0) game->level_number = level;
     frame();
     game->_go(page);
     frame();
@@ -258,6 +260,29 @@ TEST_F(Field, AFullBoardAndARunningMachineTakeNoPart) {
   tap(at_field({240, 400}));
   EXPECT_FALSE(m().radial.get());
   EXPECT_TRUE(m().layout.parts.empty());
+}
+
+TEST_F(Field, ATapOnAFixedPartSaysItIsLocked) {
+  level = 11;
+  open("course");
+  ASSERT_EQ(m().number, 11);
+  const std::vector<PartRecord> all = m().layout.layout().parts;
+  const double tolerance = FreeMachine::TAP_TOLERANCE / m().camera.display_scale(m().shot->size());
+  const PartRecord* fixed = nullptr;
+  for (const PartRecord& p : m().layout.level.parts) {
+    const geometry::Vec2 at = Catalog::position(p);
+    if (p.kind() != "rope" && BuildPlacement::hit(all, at, tolerance) == p.id() &&
+        m().board.funnel_at({float(at.x), float(at.y)}).empty() && at.y < m().camera.window().y) {
+      fixed = &p;
+      break;
+    }
+  }
+  ASSERT_NE(fixed, nullptr);
+  tap(at_part(*fixed));
+  EXPECT_EQ(m().last_message, Strings::line("locked_part", "en"));
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_TRUE(m().layout.parts.empty());
+  EXPECT_EQ(m().layout.layout().parts, all);
 }
 
 }  // namespace
