@@ -37,6 +37,7 @@ class OpusCountdown;
 class RunConsole;
 
 namespace ui {
+class Button;
 class Label;
 }
 
@@ -101,6 +102,9 @@ class FreeMachine : public FieldScreen {
   std::optional<PartRecord> _drag_part(ui::Vec2 point) const;
   void _preview_drag(const PartRecord& copy);
   void _drop(const PartRecord& copy);
+  // The board redrawn without preview and the controls under the field
+  // built anew: the tray, and the "×" that drops a chosen tool.
+  void _refresh();
   // The board drawn from the layout, with `preview` standing in for its part.
   void _refresh_board(const PartRecord* preview = nullptr);
   const PartRecord* _part(std::string_view id) const;
@@ -124,7 +128,11 @@ class FreeMachine : public FieldScreen {
   field::Board board;
   FieldPicture* shot = nullptr;
   ui::Label* status = nullptr;
-  // The launch button under its cover (the test deck comes with test runs).
+  // The controls under the field, rebuilt by `_refresh`; the launch button
+  // under its cover (the test deck comes with test runs).
+  ui::Handle<ui::Control> controls;
+  ui::Button* parts_button = nullptr;
+  ui::Button* cancel_tool_button = nullptr;
   RunConsole* console = nullptr;
   ui::Rect board_rect;
   OpusCountdown* countdown = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field/garage_ui.hpp"
 #include "game/build/build_picker.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
@@ -13,9 +14,12 @@
 #include "model/catalog.hpp"
 #include "model/level_data.hpp"
 #include "platform/text.hpp"
+#include "ui/button.hpp"
 #include "ui/tree.hpp"
 
 namespace cranklet {
+
+using field::GarageUi;
 
 namespace {
 
@@ -74,6 +78,38 @@ void FreeMachine::_refresh_board(const PartRecord* preview) {
   board.pose_override = preview ? preview->id() : "";
   board.request_redraw();
   viewport.request_redraw();
+}
+
+void FreeMachine::_refresh() {
+  _refresh_board();
+  if (!shot || !game) return;
+  if (ui::Control* old = controls.get()) {
+    // A control of the old layer may be running its own action now.
+    old->hide();
+    old->queue_free();
+  }
+  auto* layer = add<ui::Control>();
+  layer->set_rect({0, 0, size().x, size().y});
+  layer->mouse_filter = ui::MouseFilter::ignore;
+  controls = layer;
+  const bool limited = number > 0 && !opus && layout.budget_limit > 0;
+  const bool has_groups =
+      !BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1, layout.spending(layout.parts))
+           .empty();
+  const bool busy = _running();
+  const TrayControls tray = BuildPicker::tray(
+      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, {}, busy,
+      !busy && !countdown, false, run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
+  parts_button = tray.parts;
+  console = tray.console;
+  cancel_tool_button = nullptr;
+  if (!tool.empty() && tray.reset) {
+    cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },
+                                          GarageUi::CREAM, 24, 10);
+    cancel_tool_button->tooltip = cancel_tool_button->accessibility_name = _say("cancel");
+  }
+  // An open menu and the countdown stay above the controls.
+  if (RadialMenu* menu = radial.get()) menu->move_to_front();
 }
 
 std::string FreeMachine::_hit(gfx::Vec2 point) const {
@@ -188,7 +224,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
   if (_part(id)) {
     _remove_ended_run();
     selected = id;
-    _refresh_board();
+    _refresh();
     return;
   }
   if (!id.empty() && tool.empty()) {
@@ -201,7 +237,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
   } else {
     _place(spot);
   }
-  _refresh_board();
+  _refresh();
 }
 
 // ---- picker ---------------------------------------------------------------
@@ -284,6 +320,7 @@ void FreeMachine::_show_radial(std::vector<RadialChoice> entries, std::string he
   radial = menu;
 }
 
+
 void FreeMachine::_close_radial() {
   if (RadialMenu* menu = radial.get()) {
     // The menu's own petal action may be running: it goes at the frame's end.
@@ -302,7 +339,7 @@ void FreeMachine::_picked(const std::string& id, std::optional<geometry::Vec2> s
   if (!_can_choose(id)) return;
   _close_radial();
   _try_place(id, *spot);
-  _refresh_board();
+  _refresh();
 }
 
 // ---- the tool -------------------------------------------------------------
@@ -325,15 +362,15 @@ void FreeMachine::_choose(const std::string& id) {
   _close_radial();
   tool = id;
   selected.clear();
-  _message(_choosing_rope() ? _say("rope_first") : _say("tap_to_place"));
-  _refresh_board();
+  _message();
+  _refresh();
 }
 
 void FreeMachine::_cancel_tool() {
   tool.clear();
   gesture.clear();
   _message();
-  _refresh_board();
+  _refresh();
 }
 
 void FreeMachine::_place(geometry::Vec2 spot) {
@@ -406,7 +443,7 @@ void FreeMachine::_drop(const PartRecord& copy) {
       if (!refused.empty()) _message(_say(refused));
     }
   }
-  _refresh_board();
+  _refresh();
 }
 
 }  // namespace cranklet

@@ -285,5 +285,43 @@ TEST_F(Field, ATapOnAFixedPartSaysItIsLocked) {
   EXPECT_EQ(m().layout.layout().parts, all);
 }
 
+TEST_F(Field, APartChosenFromThePartsButtonPlacesOnceAndTheCrossDropsIt) {
+  open("sandbox");
+  auto centre = [](ui::Control* c) {
+    const ui::Rect r = c->global_rect();
+    return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto choose_ramp = [&] {
+    ASSERT_NE(m().parts_button, nullptr);
+    tap(centre(m().parts_button));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  };
+  choose_ramp();
+  EXPECT_EQ(m().tool, "ramp");
+  EXPECT_TRUE(m().layout.parts.empty());
+  ASSERT_NE(m().cancel_tool_button, nullptr);
+  EXPECT_NE(m().last_message.find(Strings::line("tap_to_place", "en")), std::string::npos);
+  shot("free-machine-tool");
+
+  tap(at_field({200, 300}));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().cancel_tool_button, nullptr);
+  EXPECT_EQ(m().last_message, Strings::line("free_sandbox", "en"));
+  // One placement per choice: the next tap on an empty spot opens the picker.
+  tap(at_field({200, 600}));
+  EXPECT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+
+  choose_ramp();
+  ASSERT_NE(m().cancel_tool_button, nullptr);
+  tap(centre(m().cancel_tool_button));
+  EXPECT_TRUE(m().tool.empty());
+  tap(at_field({200, 600}));
+  EXPECT_EQ(m().layout.parts.size(), 1u);
+}
+
 }  // namespace
 }  // namespace cranklet
