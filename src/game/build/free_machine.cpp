@@ -122,7 +122,7 @@ void FreeMachine::_message(std::string caption) {
   if (caption.empty()) {
     const auto chosen = layout.palette.find(tool);
     if (_choosing_rope()) {
-      caption = _say("rope_first");
+      caption = _say(!rope_first ? "rope_first" : rope_first->id.empty() ? "rope_moving_end" : "rope_second");
     } else if (chosen != layout.palette.end() && chosen->second && !_running() && !won()) {
       caption = (game ? game->part_name(*chosen->second) : tool) + " · " + _say("tap_to_place");
     } else if (trial && !layout.parts.empty()) {

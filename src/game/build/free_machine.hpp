@@ -111,6 +111,18 @@ class FreeMachine : public FieldScreen {
   std::vector<PartRecord> _all_parts() const { return layout.layout().parts; }
   double _tap_tolerance() const;
 
+  // One end of a rope being laid: on a part (its hook in the part's frame,
+  // whole units) or, with no id, a pin on the board.
+  struct RopeEnd {
+    std::string id;
+    geometry::Vec2 point;
+    geometry::Vec2 hook;
+  };
+  void _rope_tap(gfx::Vec2 point);
+  void _store_rope(const RopeEnd& first, const RopeEnd& hanging);
+  const PartRecord* _any_part(std::string_view id) const;
+  std::optional<RopeEnd> rope_first;
+
   BoardGesture gesture;
   bool pan_only = false;
   std::string tool;

@@ -47,6 +47,13 @@ const PartRecord* FreeMachine::_part(std::string_view id) const {
   return nullptr;
 }
 
+const PartRecord* FreeMachine::_any_part(std::string_view id) const {
+  if (id.empty()) return nullptr;
+  for (const PartRecord& p : layout.level.parts)
+    if (p.id() == id) return &p;
+  return _part(id);
+}
+
 const DefinitionRef* FreeMachine::_definition(std::string_view id) const {
   auto it = layout.palette.find(std::string(id));
   return it == layout.palette.end() || !it->second ? nullptr : &it->second;
@@ -218,7 +225,10 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
   }
   if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) return;
   if (!opus && !board.funnel_at(*field).empty()) return;
-  if (_choosing_rope()) return;  // the rope tool's taps come with ropes
+  if (_choosing_rope()) {
+    _rope_tap(pressed_at);
+    return;
+  }
 
   const std::string id = _hit(pressed_at);
   if (_part(id)) {
@@ -361,6 +371,7 @@ void FreeMachine::_choose(const std::string& id) {
   _remove_ended_run();
   _close_radial();
   tool = id;
+  rope_first.reset();
   selected.clear();
   _message();
   _refresh();
@@ -368,6 +379,7 @@ void FreeMachine::_choose(const std::string& id) {
 
 void FreeMachine::_cancel_tool() {
   tool.clear();
+  rope_first.reset();
   gesture.clear();
   _message();
   _refresh();
@@ -443,6 +455,104 @@ void FreeMachine::_drop(const PartRecord& copy) {
       if (!refused.empty()) _message(_say(refused));
     }
   }
+  _refresh();
+}
+
+// ---- ropes ----------------------------------------------------------------
+
+void FreeMachine::_rope_tap(gfx::Vec2 at) {
+  if (!_can_choose(tool)) return;
+  const std::vector<PartRecord> all = _all_parts();
+  if (all.size() >= LevelData::MAX_PARTS) {
+    _message(_say("board_full"));
+    return;
+  }
+  const geometry::Vec2 point = geo(at);
+  RopeEnd end{BuildPlacement::hit(all, point, _tap_tolerance(), false), point, {}};
+  if (!end.id.empty()) {
+    const PartRecord* part = _any_part(end.id);
+    if (!part) return;
+    if (!Catalog::can_suspend(part->kind())) {
+      _message(_say(rope_first && rope_first->id.empty() ? "rope_moving_end" : "rope_invalid_end"));
+      return;
+    }
+    // The hook in whole units of the part's own frame, and where it stands.
+    const geometry::Vec2 origin = Catalog::body_position(*part);
+    const double turn = Catalog::angle_radians(*part);
+    const geometry::Vec2 local = (point - origin).rotated(-turn);
+    end.hook = {std::round(local.x), std::round(local.y)};
+    end.point = origin + end.hook.rotated(turn);
+  }
+  if (!rope_first) {
+    rope_first = end;
+    _message();
+    _refresh();
+    return;
+  }
+  if (end.id.empty() && rope_first->id.empty()) {
+    _message(_say("rope_moving_end"));
+    return;
+  }
+  const RopeEnd earlier = *rope_first;
+  if (end.id.empty()) {
+    _store_rope(end, earlier);
+  } else {
+    _store_rope(earlier, end);
+  }
+}
+
+void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
+  const DefinitionRef* def = _definition(tool);
+  if (!def) return;
+  const bool pinned = first.id.empty();
+  geometry::Vec2 marker = pinned ? first.point : (first.point + hanging.point) * 0.5;
+  const long long serial_before = layout.serial;
+  const std::string id = layout.next_id();
+  PartRecord rope = Campaign::player_part(
+      id, "rope", marker / CELL, 0, game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0, *def);
+  rope.data["attach"] = hanging.id;
+  rope.data["hook_to"] = Json::array({hanging.hook.x, hanging.hook.y});
+  const std::vector<PartRecord> all = _all_parts();
+  if (!pinned) {
+    rope.data["attach_from"] = first.id;
+    rope.data["hook_from"] = Json::array({first.hook.x, first.hook.y});
+  } else {
+    for (const PartRecord& p : all) {
+      if (p.kind() == "rope" && json::string_or(p.data, "attach", "") == hanging.id && !json::find(p.data, "attach_from")) {
+        layout.serial = serial_before;
+        _message(_say("rope_fixed_exists"));
+        return;
+      }
+    }
+    // The rope's own hook stands on the pin.
+    marker = marker - Catalog::anchor(rope, "hook");
+  }
+  // Inside the field by half the footprint each way; a footprint wider than
+  // the field would cross the bounds, so they are ordered first.
+  const geometry::Vec2 half = Catalog::footprint(rope) * 0.5;
+  const geometry::Vec2 extent = geo(camera.extent());
+  auto hold = [](double v, double a, double b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
+  marker = {hold(marker.x, half.x, extent.x - half.x), hold(marker.y, half.y, extent.y - half.y)};
+  rope.data["x"] = marker.x / CELL;
+  rope.data["y"] = marker.y / CELL;
+  std::vector<PartRecord> with = all;
+  with.push_back(rope);
+  const std::string issue = LevelData::rope_issue(rope, with, game ? game->language() : "en");
+  if (!issue.empty()) {
+    layout.serial = serial_before;
+    _message(issue);
+    return;
+  }
+  _remove_ended_run();
+  const std::string refused = layout.store(rope);
+  if (!refused.empty()) {
+    layout.serial = serial_before;
+    _message(_say(refused));
+    return;
+  }
+  tool.clear();
+  rope_first.reset();
+  _message(_say("rope_done"));
   _refresh();
 }
 

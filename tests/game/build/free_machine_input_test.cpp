@@ -323,5 +323,69 @@ TEST_F(Field, APartChosenFromThePartsButtonPlacesOnceAndTheCrossDropsIt) {
   EXPECT_EQ(m().layout.parts.size(), 1u);
 }
 
+TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
+  owned = Json::array({"ball", "rope"});
+  open("sandbox");
+  auto centre = [](ui::Control* c) {
+    const ui::Rect r = c->global_rect();
+    return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto place_ball = [&](gfx::Vec2 at) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "cargo"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ball"; }));
+  };
+  auto choose_rope = [&] {
+    tap(centre(m().parts_button));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "motion"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "rope"; }));
+    EXPECT_EQ(m().tool, "rope");
+  };
+  place_ball({240, 400});
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ball = m().layout.parts.front();
+  const geometry::Vec2 at = Catalog::body_position(ball);
+
+  // Board first, then the ball: the pin is the fixed end where the board was tapped.
+  choose_rope();
+  EXPECT_EQ(m().last_message, Strings::line("rope_first", "en"));
+  tap(at_field({float(at.x), float(at.y - 150)}));
+  EXPECT_EQ(m().last_message, Strings::line("rope_moving_end", "en"));
+  tap(at_field({float(at.x), float(at.y - 150)}));  // a second board tap is no end
+  EXPECT_EQ(m().layout.parts.size(), 1u);
+  tap(at_part(ball));
+  ASSERT_EQ(m().layout.parts.size(), 2u);
+  const PartRecord rope = m().layout.parts.back();
+  EXPECT_EQ(rope.kind(), "rope");
+  EXPECT_EQ(json::string_or(rope.data, "attach", ""), ball.id());
+  EXPECT_FALSE(json::find(rope.data, "attach_from"));
+  EXPECT_NEAR(Catalog::world_anchor(rope, "hook").y, at.y - 150, 1.0);
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().last_message, Strings::line("rope_done", "en"));
+  EXPECT_EQ(draft().size(), 2u);
+  shot("free-machine-rope");
+
+  // A second rope from the board to the same ball is refused.
+  choose_rope();
+  tap(at_field({float(at.x + 60), float(at.y - 120)}));
+  tap(at_part(ball));
+  EXPECT_EQ(m().last_message, Strings::line("rope_fixed_exists", "en"));
+  EXPECT_EQ(m().layout.parts.size(), 2u);
+  EXPECT_TRUE(m().dismiss_sheet());  // Back drops the rope tool
+  EXPECT_TRUE(m().tool.empty());
+
+  // Between two balls it is taken.
+  place_ball({240, 600});
+  ASSERT_EQ(m().layout.parts.size(), 3u);
+  const PartRecord other = m().layout.parts.back();
+  choose_rope();
+  tap(at_part(ball));
+  EXPECT_EQ(m().last_message, Strings::line("rope_second", "en"));
+  tap(at_part(other));
+  ASSERT_EQ(m().layout.parts.size(), 4u);
+  EXPECT_EQ(json::string_or(m().layout.parts.back().data, "attach_from", ""), ball.id());
+  EXPECT_EQ(json::string_or(m().layout.parts.back().data, "attach", ""), other.id());
+}
+
 }  // namespace
 }  // namespace cranklet
