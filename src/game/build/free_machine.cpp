@@ -144,6 +144,7 @@ void FreeMachine::_message(std::string caption) {
 
 void FreeMachine::_start() {
   if (!shot || _running() || countdown) return;
+  _finish_transform(true);
   if (number > 0 && !opus && layout.budget_limit > 0 && layout.spending(layout.parts) > layout.budget_limit) {
     _message(_say("budget_exceeded"));
     return;

@@ -21,9 +21,11 @@
 #include "field/board.hpp"
 #include "field/field_camera.hpp"
 #include "game/board_gesture.hpp"
+#include "game/build/build_placement.hpp"
 #include "game/build/field_viewport.hpp"
 #include "game/build/free_layout.hpp"
 #include "game/build/opus_magnum.hpp"
+#include "game/build/part_transform.hpp"
 #include "game/build/radial_menu.hpp"
 #include "game/field_screen.hpp"
 #include "model/offered_definitions.hpp"
@@ -80,6 +82,13 @@ class FreeMachine : public FieldScreen {
   std::string _replace_opus(const LevelDocument& machine);
   void process(float dt) override;
 
+  // ---- two fingers on a held part (the game screen's touch router) ----
+  bool _begin_transform(ui::Vec2 first, ui::Vec2 second) override;
+  void _update_transform(ui::Vec2 first, ui::Vec2 second) override;
+  void _finish_transform(bool canceled) override;
+  std::unique_ptr<PartTransform> transform_gesture;
+  BuildPlacement::Check transform_fits;
+
   // ---- pointer, picker and placing ----
   // Every pointer event of the field picture, in picture coordinates.
   void _field_input(ui::InputEvent& raw);
@@ -100,6 +109,8 @@ class FreeMachine : public FieldScreen {
   void _place(geometry::Vec2 spot);
   // The held part moved by the pointer's travel since the press.
   std::optional<PartRecord> _drag_part(ui::Vec2 point) const;
+  // A point of the game screen's canvas in field units.
+  std::optional<geometry::Vec2> _field_at_screen(ui::Vec2 point) const;
   void _preview_drag(const PartRecord& copy);
   void _drop(const PartRecord& copy);
   // The board redrawn without preview and the controls under the field

@@ -128,7 +128,7 @@ std::string FreeMachine::_hit(gfx::Vec2 point) const {
 }
 
 void FreeMachine::_field_input(ui::InputEvent& raw) {
-  if (countdown || !shot) return;
+  if (countdown || !shot || transform_gesture) return;
   if (gesture.part.empty() && camera.scroll_input(raw)) {
     gesture.clear();
     raw.handled = true;
@@ -554,6 +554,69 @@ void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
   rope_first.reset();
   _message(_say("rope_done"));
   _refresh();
+}
+
+// ---- two fingers --------------------------------------------------------------
+
+std::optional<geometry::Vec2> FreeMachine::_field_at_screen(ui::Vec2 point) const {
+  if (!shot) return std::nullopt;
+  const ui::Vec2 global = game ? game->to_global(point) : point;
+  const auto field = camera.world_at(shot->to_local(global), shot->size());
+  if (!field) return std::nullopt;
+  return geo(*field);
+}
+
+bool FreeMachine::_begin_transform(ui::Vec2 first, ui::Vec2 second) {
+  if (!gesture.active || !gesture.touch || gesture.part.empty() || _running() || won()) return false;
+  if (_choosing_rope() || radial.get()) return false;
+  const PartRecord* held = _part(gesture.part);
+  const auto a = _field_at_screen(first);
+  const auto b = _field_at_screen(second);
+  const float scale = shot ? camera.display_scale(shot->size()) : 0;
+  if (!held || !a || !b || !(scale > 0)) return false;
+  const PartRecord stored = *held;
+  transform_fits = BuildPlacement::edit_check(stored, _all_parts(), geo(camera.extent()));
+  PartRecord start = stored;
+  if (gesture.dragging) {
+    // The copy the first finger has dragged so far, on the grid.
+    const ui::Vec2 picture = shot->to_local(game ? game->to_global(first) : first);
+    if (auto copy = _drag_part(picture)) {
+      for (const char* axis : {"x", "y"}) {
+        const double v = json::number_or(copy->data, axis, 0.0);
+        copy->data[axis] = std::round(v / BuildPlacement::GRID) * BuildPlacement::GRID;
+      }
+      if (transform_fits(*copy)) start = *copy;
+    }
+  }
+  gesture.clear();
+  _remove_ended_run();
+  transform_gesture = std::make_unique<PartTransform>(stored, start, *a, *b, scale);
+  _refresh_board(&start);
+  return true;
+}
+
+void FreeMachine::_update_transform(ui::Vec2 first, ui::Vec2 second) {
+  if (!transform_gesture) return;
+  const auto a = _field_at_screen(first);
+  const auto b = _field_at_screen(second);
+  if (!a || !b) return;
+  if (auto copy = transform_gesture->update(*a, *b, transform_fits)) _refresh_board(&*copy);
+}
+
+void FreeMachine::_finish_transform(bool canceled) {
+  if (!transform_gesture) return;
+  const PartRecord from = transform_gesture->original();
+  const PartRecord copy = transform_gesture->last_valid();
+  transform_gesture.reset();
+  transform_fits = nullptr;
+  const PartRecord* stored = _part(from.id());
+  if (!canceled && !PartTransform::same(copy, from) && stored && *stored == from) {
+    const std::string refused = layout.store(copy);
+    if (!refused.empty()) _message(_say(refused));
+    _refresh();
+    return;
+  }
+  _refresh_board();
 }
 
 }  // namespace cranklet

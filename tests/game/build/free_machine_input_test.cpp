@@ -387,5 +387,43 @@ TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
   EXPECT_EQ(json::string_or(m().layout.parts.back().data, "attach", ""), other.id());
 }
 
+TEST_F(Field, ATwoFingerTwistTurnsTheHeldPartAndAMousePressTakesNoSecondFinger) {
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  const ui::Vec2 hold = at_part(ramp);
+
+  // Two fingers: the second circles a quarter turn round the first in steps.
+  tree.feed(ui::InputEvent::finger(0, hold, true));
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, true));
+  ASSERT_NE(m().transform_gesture, nullptr);
+  for (int step = 1; step <= 6; ++step) {
+    const float turn = float(step) / 6 * 3.14159265f / 4;
+    tree.feed(ui::InputEvent::finger_drag(1, hold + ui::Vec2{70 * std::cos(turn), 70 * std::sin(turn)}));
+  }
+  EXPECT_EQ(m().layout.parts.front(), ramp);  // a preview until the fingers lift
+  const ui::Vec2 last = hold + ui::Vec2{70 * std::cos(3.14159265f / 4), 70 * std::sin(3.14159265f / 4)};
+  tree.feed(ui::InputEvent::finger(1, last, false));
+  tree.feed(ui::InputEvent::finger(0, hold, false));
+  frame();
+  EXPECT_EQ(m().transform_gesture, nullptr);
+  const PartRecord turned = m().layout.parts.front();
+  EXPECT_NE(json::number_or(turned.data, "angle", 30.0), 30.0);
+  EXPECT_EQ(draft().at(0).data["angle"], turned.data["angle"]);
+  EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+
+  // A mouse press on the part and a finger beside it: no transform.
+  tree.feed(ui::InputEvent::mouse_press(hold));
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, true));
+  EXPECT_EQ(m().transform_gesture, nullptr);
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, false));
+  tree.feed(ui::InputEvent::mouse_release(hold));
+  frame();
+  EXPECT_EQ(m().layout.parts.front(), turned);
+}
+
 }  // namespace
 }  // namespace cranklet
