@@ -425,5 +425,18 @@ TEST_F(Field, ATwoFingerTwistTurnsTheHeldPartAndAMousePressTakesNoSecondFinger) 
   EXPECT_EQ(m().layout.parts.front(), turned);
 }
 
+TEST_F(Field, ADragOnAnEmptySpotScrollsTheTallField) {
+  open("opus_magnum");
+  ASSERT_GT(m().camera.max_offset(), 0);
+  const float scale = m().camera.display_scale(m().shot->size());
+  const ui::Rect r = m().shot->global_rect();
+  const ui::Vec2 from{r.x + r.w / 2, r.y + r.h * 0.8f};
+  ASSERT_TRUE(m()._hit(*m().camera.world_at(m().shot->to_local(from), m().shot->size())).empty());
+  drag(from, from - ui::Vec2{0, 120});
+  EXPECT_NEAR(m().camera.offset(), 120 / scale, 0.5);
+  EXPECT_FALSE(m().radial.get());  // a drag is no tap
+  EXPECT_EQ(m().layout.layout().parts, m().board.level().parts);
+}
+
 }  // namespace
 }  // namespace cranklet
