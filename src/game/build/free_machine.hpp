@@ -131,6 +131,9 @@ class FreeMachine : public FieldScreen {
   };
   void _rope_tap(gfx::Vec2 point);
   void _store_rope(const RopeEnd& first, const RopeEnd& hanging);
+  // A rope's marker held so that its footprint (half of it given) stays in
+  // the field; a footprint wider than the field has its bounds ordered.
+  static geometry::Vec2 _rope_origin(geometry::Vec2 marker, geometry::Vec2 half, geometry::Vec2 extent);
   const PartRecord* _any_part(std::string_view id) const;
   std::optional<RopeEnd> rope_first;
 

@@ -501,6 +501,11 @@ void FreeMachine::_rope_tap(gfx::Vec2 at) {
   }
 }
 
+geometry::Vec2 FreeMachine::_rope_origin(geometry::Vec2 marker, geometry::Vec2 half, geometry::Vec2 extent) {
+  auto hold = [](double v, double a, double b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
+  return {hold(marker.x, half.x, extent.x - half.x), hold(marker.y, half.y, extent.y - half.y)};
+}
+
 void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
   const DefinitionRef* def = _definition(tool);
   if (!def) return;
@@ -529,10 +534,7 @@ void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
   }
   // Inside the field by half the footprint each way; a footprint wider than
   // the field would cross the bounds, so they are ordered first.
-  const geometry::Vec2 half = Catalog::footprint(rope) * 0.5;
-  const geometry::Vec2 extent = geo(camera.extent());
-  auto hold = [](double v, double a, double b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
-  marker = {hold(marker.x, half.x, extent.x - half.x), hold(marker.y, half.y, extent.y - half.y)};
+  marker = _rope_origin(marker, Catalog::footprint(rope) * 0.5, geo(camera.extent()));
   rope.data["x"] = marker.x / CELL;
   rope.data["y"] = marker.y / CELL;
   std::vector<PartRecord> with = all;

@@ -438,5 +438,20 @@ TEST_F(Field, ADragOnAnEmptySpotScrollsTheTallField) {
   EXPECT_EQ(m().layout.layout().parts, m().board.level().parts);
 }
 
+TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {
+  struct Case {
+    geometry::Vec2 marker, half, want;
+  };
+  const geometry::Vec2 field{480, 768};
+  for (const Case& c : {Case{{4, 5}, {9, 10}, {9, 10}}, Case{{479, 767}, {9, 10}, {471, 758}},
+                        Case{{240, 300}, {9, 10}, {240, 300}},
+                        // 600 units wide in a field of 480: between 180 and 300.
+                        Case{{50, 300}, {300, 10}, {180, 300}}, Case{{470, 300}, {300, 10}, {300, 300}}}) {
+    const geometry::Vec2 got = FreeMachine::_rope_origin(c.marker, c.half, field);
+    EXPECT_DOUBLE_EQ(got.x, c.want.x) << c.marker.x;
+    EXPECT_DOUBLE_EQ(got.y, c.want.y) << c.marker.y;
+  }
+}
+
 }  // namespace
 }  // namespace cranklet
