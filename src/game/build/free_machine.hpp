@@ -94,6 +94,11 @@ class FreeMachine : public FieldScreen {
   void _field_input(ui::InputEvent& raw);
   // The part under a field point ("" none), fixed parts before the player's.
   std::string _hit(gfx::Vec2 point) const;
+  // The electrical device whose input terminal is near the point, else the
+  // source of the player's wire drawn near it, else "".
+  std::string _electrical_at(gfx::Vec2 point) const;
+  static constexpr double TERMINAL_REACH = 13.0;
+  static constexpr double WIRE_REACH = 12.0;
   // The picker's first page; with a spot (cells) the chosen part is placed there.
   void _open_parts(std::optional<geometry::Vec2> spot = std::nullopt);
   void _show_radial(std::vector<RadialChoice> entries, std::string heading, std::string detail,

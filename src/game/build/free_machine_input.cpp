@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "field/garage_ui.hpp"
+#include "field/wire_art.hpp"
 #include "game/build/build_picker.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
@@ -127,6 +128,36 @@ std::string FreeMachine::_hit(gfx::Vec2 point) const {
   return BuildPlacement::hit(_all_parts(), geo(point), _tap_tolerance());
 }
 
+std::string FreeMachine::_electrical_at(gfx::Vec2 point) const {
+  const std::vector<PartRecord> all = _all_parts();
+  for (const PartRecord& p : all) {
+    if (Catalog::is_electrical(p.kind()) && (field::ElectricArt::terminal(p, false) - point).length() <= TERMINAL_REACH) {
+      return p.id();
+    }
+  }
+  auto distance = [](gfx::Vec2 q, gfx::Vec2 a, gfx::Vec2 b) {
+    const gfx::Vec2 ab = b - a;
+    const float len = ab.x * ab.x + ab.y * ab.y;
+    const float t = len > 0 ? std::clamp(((q - a).x * ab.x + (q - a).y * ab.y) / len, 0.0f, 1.0f) : 0.0f;
+    return (q - (a + ab * t)).length();
+  };
+  if (!layout.wires.is_array()) return "";
+  for (const Json& wire : layout.wires) {
+    const PartRecord* source = _part(json::string_or(wire, "from", ""));
+    const std::string to = json::string_or(wire, "to", "");
+    const PartRecord* target = nullptr;
+    for (const PartRecord& p : all)
+      if (p.id() == to) target = &p;
+    if (!source || !target) continue;
+    const field::WirePath path =
+        field::WireArt::curve(field::ElectricArt::terminal(*source, true), field::ElectricArt::terminal(*target, false));
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      if (distance(point, path[i], path[i + 1]) <= WIRE_REACH) return source->id();
+    }
+  }
+  return "";
+}
+
 void FreeMachine::_field_input(ui::InputEvent& raw) {
   if (countdown || !shot || transform_gesture) return;
   if (gesture.part.empty() && camera.scroll_input(raw)) {
@@ -230,14 +261,16 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     return;
   }
 
-  const std::string id = _hit(pressed_at);
+  std::string id = _hit(pressed_at);
+  const std::string port = _electrical_at(pressed_at);
+  if (!port.empty() && (id.empty() || _part(port))) id = port;
   if (_part(id)) {
     _remove_ended_run();
     selected = id;
     _refresh();
     return;
   }
-  if (!id.empty() && tool.empty()) {
+  if (!id.empty() && (tool.empty() || !port.empty())) {
     _message(BuildPicker::say(game ? game->language() : "en", "locked_part"));
     return;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "field/wire_art.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
 #include "game/build/radial_menu.hpp"
@@ -436,6 +437,34 @@ TEST_F(Field, ADragOnAnEmptySpotScrollsTheTallField) {
   EXPECT_NEAR(m().camera.offset(), 120 / scale, 0.5);
   EXPECT_FALSE(m().radial.get());  // a drag is no tap
   EXPECT_EQ(m().layout.layout().parts, m().board.level().parts);
+}
+
+TEST_F(Field, ATapOnAPlayersWireSelectsItsSwitch) {
+  owned = Json::array({"pressure_switch", "fan"});
+  open("sandbox");
+  auto place = [&](gfx::Vec2 at, const char* id) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
+  };
+  place({140, 300}, "pressure_switch");
+  place({330, 520}, "fan");
+  ASSERT_EQ(m().layout.parts.size(), 2u);
+  const PartRecord source = m().layout.parts[0];
+  const PartRecord fan = m().layout.parts[1];
+  ASSERT_EQ(m().layout.set_wire(source.id(), fan.id()), "");
+  const field::WirePath path =
+      field::WireArt::curve(field::ElectricArt::terminal(source, true), field::ElectricArt::terminal(fan, false));
+  const gfx::Vec2 middle = path[path.size() / 2];
+  ASSERT_TRUE(m()._hit(middle).empty());
+  m().selected.clear();
+  tap(at_field(middle));
+  EXPECT_EQ(m().selected, source.id());
+  EXPECT_FALSE(m().radial.get());
+  // Near the fan's input terminal the fan itself is meant.
+  tap(at_field(field::ElectricArt::terminal(fan, false)));
+  EXPECT_EQ(m().selected, fan.id());
+  EXPECT_EQ(m().layout.parts.size(), 2u);
 }
 
 TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {
