@@ -14,6 +14,8 @@
 #include "model/catalog.hpp"
 #include "model/packs.hpp"
 #include "platform/tick.hpp"
+#include "game/build/build_picker.hpp"
+#include "ui/button.hpp"
 #include "ui/label.hpp"
 
 namespace cranklet {
@@ -96,16 +98,15 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
 
   camera.bind_view(viewport.target());
   board.set_level(shown);
+  board.set_badge_language(owner.language());
   camera.set_extent(board.extent());
   board.bind_theme(viewport.target(), nullptr, camera);
   viewport.set_board(&board);
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
+  shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
   status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
-  console = add<RunConsole>();
-  const bool cover_open = json::bool_or(owner.progress->profile(), "launch_cover_open", false);
-  console->present({104, board_rect.bottom() + 4, 347, 93}, [this](std::string_view key) { return _say(key); }, nullptr,
-                   {}, {}, [this] { _start(); }, cover_open, true, false);
+  _refresh();
   wants_process = true;
   _message();
 }
@@ -119,12 +120,19 @@ std::optional<float> FreeMachine::camera_offset() const {
 
 void FreeMachine::_message(std::string caption) {
   if (caption.empty()) {
-    if (trial && !layout.parts.empty()) {
+    const auto chosen = layout.palette.find(tool);
+    if (_choosing_rope()) {
+      caption = _say(!rope_first ? "rope_first" : rope_first->id.empty() ? "rope_moving_end" : "rope_second");
+    } else if (chosen != layout.palette.end() && chosen->second && !_running() && !won()) {
+      caption = (game ? game->part_name(*chosen->second) : tool) + " · " + _say("tap_to_place");
+    } else if (trial && !layout.parts.empty()) {
       caption = PartTrials::instruction(layout.parts.front().kind(), game ? game->language() : "en");
+    } else if (number > 0 && !opus) {
+      caption = "";
     } else if (opus) {
       caption = _say("opus_help");
     } else {
-      caption = _say("tap_to_place");
+      caption = _say("free_sandbox");
     }
   }
   last_message = caption;
@@ -136,6 +144,7 @@ void FreeMachine::_message(std::string caption) {
 
 void FreeMachine::_start() {
   if (!shot || _running() || countdown) return;
+  _finish_transform(true);
   if (number > 0 && !opus && layout.budget_limit > 0 && layout.spending(layout.parts) > layout.budget_limit) {
     _message(_say("budget_exceeded"));
     return;
@@ -185,6 +194,7 @@ void FreeMachine::_begin_run(const LevelDocument& validated) {
     return;
   }
   run = next.get();
+  _refresh();
   _run_resolved = run->resolved.connect(*this, [this](bool success, int, const std::string&) { _resolved(success); });
   viewport.add_run(std::move(next));
   _tick_time = 0;
@@ -193,14 +203,17 @@ void FreeMachine::_begin_run(const LevelDocument& validated) {
 
 void FreeMachine::_stop() {
   _run_resolved.disconnect();
+  const bool had = run != nullptr;
   viewport.remove_run();
   run = nullptr;
+  if (had && shot) _refresh();
 }
 
 void FreeMachine::_resolved(bool success) {
   // The sandbox, a trial and Opus Magnum say how it went; the course's
   // results go through the game screen (not wired here yet).
   _message(_say(success ? "sandbox_done" : "sandbox_missed"));
+  _refresh();
 }
 
 std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
@@ -225,6 +238,14 @@ bool FreeMachine::dismiss_sheet() {
     _countdown_finished.disconnect();
     countdown->queue_free();
     countdown = nullptr;
+    return true;
+  }
+  if (radial.get()) {
+    _close_radial();
+    return true;
+  }
+  if (_choosing_rope()) {
+    _cancel_tool();
     return true;
   }
   return false;

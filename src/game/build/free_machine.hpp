@@ -6,19 +6,29 @@
 // the end of a run per mode and the camera that follows the cargo or, for
 // the unchanged showcase, its stages.
 //
-// So far without the build tools' picker, radial, gestures and run console,
-// without test runs and without the course's victory flow: the layout is
-// edited through `layout` (FreeLayout), which every edit path goes through.
+// The pointer on the field: a tap selects a player's part, opens the parts
+// picker on an empty spot or places the chosen tool there; a drag moves a
+// part with a live preview and drops it on the nearest free spot. Every
+// edit goes through `layout` (FreeLayout). So far without ropes, wiring,
+// settings petals, two-finger transforms, test runs and the course's
+// victory flow.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "field/board.hpp"
 #include "field/field_camera.hpp"
+#include "game/board_gesture.hpp"
+#include "game/build/build_placement.hpp"
 #include "game/build/field_viewport.hpp"
 #include "game/build/free_layout.hpp"
 #include "game/build/opus_magnum.hpp"
+#include "game/build/part_transform.hpp"
+#include "game/build/radial_menu.hpp"
 #include "game/field_screen.hpp"
+#include "model/offered_definitions.hpp"
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
 
@@ -29,6 +39,7 @@ class OpusCountdown;
 class RunConsole;
 
 namespace ui {
+class Button;
 class Label;
 }
 
@@ -39,6 +50,12 @@ class FreeMachine : public FieldScreen {
   static constexpr double CAMERA_SPEED = 1500.0;  // field units a second
   static constexpr double START_AT = 0.3;         // of the view, where the start box stands at an Opus launch
   static constexpr ui::Rect CONTENT_ERROR_RECT{48, 110, 384, 65};
+  // A tap's reach in picture pixels, and how near a press must come to a
+  // part's outline (field units) to count as directly on it.
+  static constexpr double TAP_TOLERANCE = 6.0;
+  static constexpr double ON_PART_TOLERANCE = 0.1;
+  static constexpr double ROPE_PIN_REACH = 8.0;
+  static constexpr double CELL = 48.0;
 
   explicit FreeMachine(audio::AudioSink& sink = audio::sink());
   ~FreeMachine() override;
@@ -65,6 +82,72 @@ class FreeMachine : public FieldScreen {
   std::string _replace_opus(const LevelDocument& machine);
   void process(float dt) override;
 
+  // ---- two fingers on a held part (the game screen's touch router) ----
+  bool _begin_transform(ui::Vec2 first, ui::Vec2 second) override;
+  void _update_transform(ui::Vec2 first, ui::Vec2 second) override;
+  void _finish_transform(bool canceled) override;
+  std::unique_ptr<PartTransform> transform_gesture;
+  BuildPlacement::Check transform_fits;
+
+  // ---- pointer, picker and placing ----
+  // Every pointer event of the field picture, in picture coordinates.
+  void _field_input(ui::InputEvent& raw);
+  // The part under a field point ("" none), fixed parts before the player's.
+  std::string _hit(gfx::Vec2 point) const;
+  // The electrical device whose input terminal is near the point, else the
+  // source of the player's wire drawn near it, else "".
+  std::string _electrical_at(gfx::Vec2 point) const;
+  static constexpr double TERMINAL_REACH = 13.0;
+  static constexpr double WIRE_REACH = 12.0;
+  // The picker's first page; with a spot (cells) the chosen part is placed there.
+  void _open_parts(std::optional<geometry::Vec2> spot = std::nullopt);
+  void _show_radial(std::vector<RadialChoice> entries, std::string heading, std::string detail,
+                    std::function<void()> back, bool root_page, int expanded = -1,
+                    std::vector<RadialChoice> outer = {});
+  void _close_radial();
+  bool _can_choose(const std::string& id);
+  void _choose(const std::string& id);
+  void _cancel_tool();
+  bool _choosing_rope() const;
+  // Places the definition at the free spot nearest to `spot` (cells).
+  bool _try_place(const std::string& id, geometry::Vec2 spot);
+  void _place(geometry::Vec2 spot);
+  // The held part moved by the pointer's travel since the press.
+  std::optional<PartRecord> _drag_part(ui::Vec2 point) const;
+  // A point of the game screen's canvas in field units.
+  std::optional<geometry::Vec2> _field_at_screen(ui::Vec2 point) const;
+  void _preview_drag(const PartRecord& copy);
+  void _drop(const PartRecord& copy);
+  // The board redrawn without preview and the controls under the field
+  // built anew: the tray, and the "×" that drops a chosen tool.
+  void _refresh();
+  // The board drawn from the layout, with `preview` standing in for its part.
+  void _refresh_board(const PartRecord* preview = nullptr);
+  const PartRecord* _part(std::string_view id) const;
+  std::vector<PartRecord> _all_parts() const { return layout.layout().parts; }
+  double _tap_tolerance() const;
+
+  // One end of a rope being laid: on a part (its hook in the part's frame,
+  // whole units) or, with no id, a pin on the board.
+  struct RopeEnd {
+    std::string id;
+    geometry::Vec2 point;
+    geometry::Vec2 hook;
+  };
+  void _rope_tap(gfx::Vec2 point);
+  void _store_rope(const RopeEnd& first, const RopeEnd& hanging);
+  // A rope's marker held so that its footprint (half of it given) stays in
+  // the field; a footprint wider than the field has its bounds ordered.
+  static geometry::Vec2 _rope_origin(geometry::Vec2 marker, geometry::Vec2 half, geometry::Vec2 extent);
+  const PartRecord* _any_part(std::string_view id) const;
+  std::optional<RopeEnd> rope_first;
+
+  BoardGesture gesture;
+  bool pan_only = false;
+  std::string tool;
+  std::string selected;
+  ui::Handle<RadialMenu> radial;
+
   Game* game = nullptr;
   int number = 0;
   bool opus = false;
@@ -76,7 +159,11 @@ class FreeMachine : public FieldScreen {
   field::Board board;
   FieldPicture* shot = nullptr;
   ui::Label* status = nullptr;
-  // The launch button under its cover (the test deck comes with test runs).
+  // The controls under the field, rebuilt by `_refresh`; the launch button
+  // under its cover (the test deck comes with test runs).
+  ui::Handle<ui::Control> controls;
+  ui::Button* parts_button = nullptr;
+  ui::Button* cancel_tool_button = nullptr;
   RunConsole* console = nullptr;
   ui::Rect board_rect;
   OpusCountdown* countdown = nullptr;
@@ -89,9 +176,16 @@ class FreeMachine : public FieldScreen {
   std::string _say(std::string_view key) const;
   void _advance_view(double delta);
   void _resolved(bool success);
+  void _remove_ended_run();
+  const DefinitionRef* _definition(std::string_view id) const;
+  void _open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot);
+  void _picked(const std::string& id, std::optional<geometry::Vec2> spot);
+  OfferedDefinitions _palette_in_order() const;
 
   audio::AudioSink* _sink;
   double _tick_time = 0;
+  bool _press_funnel = false;
+  gfx::Vec2 _press_field;
   ScopedConnection _countdown_finished;
   ScopedConnection _run_resolved;
 };

@@ -1,0 +1,486 @@
+// The free build screen's field under a synthetic mouse, through the game
+// screen's router: a tap on an empty spot opens the parts picker there,
+// a category and a ramp place the ramp at 30 degrees on the nearest free
+// spot; a drag previews the part and drops it on the grid; a drop below
+// the field's edge lands on the nearest spot inside; a press on the
+// outline selects or drags by the short travel, one beside it by the long.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "field/wire_art.hpp"
+#include "game/build/build_placement.hpp"
+#include "game/build/free_machine.hpp"
+#include "game/build/radial_menu.hpp"
+#include "game/core/progress.hpp"
+#include "game/core/strings.hpp"
+#include "game/game.hpp"
+#include "game/build/run_console.hpp"
+#include "model/campaign.hpp"
+#include "model/catalog.hpp"
+#include "model/level_data.hpp"
+#include "pictures.hpp"
+#include "platform/audio_recording.hpp"
+#include "platform/temp_dir.hpp"
+#include "platform/text.hpp"
+#include "ui/tree.hpp"
+
+namespace cranklet {
+namespace {
+
+struct Field : ::testing::Test {
+  testing::TempDir dir;
+  audio::RecordingSink sink;
+  ui::UiTree tree{{480, 920}};
+  Game* game = nullptr;
+  ui::Handle<FreeMachine> screen;
+
+  Json owned = Json::array({"ramp", "ball"});
+  int level = 0;
+  void open(const std::string& page) {
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    GameServices services;
+    services.make_field = [this](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
+      auto* f = parent.add<FreeMachine>(sink);
+      f->show_field(g, request.number, request.height, request.definition, request.opus);
+      screen = f;
+      return f;
+    };
+    auto progress = std::make_unique<Progress>(dir.file("save.json"));
+    progress->profile()["configured"] = true;
+    progress->profile()["owned"] = owned;
+    game = tree.root().add<Game>(std::move(progress), std::move(services));
+    game->start();
+    game->_entry_story = Json::object();
+    if (level > 0) game->level_number = level;
+    frame();
+    game->_go(page);
+    frame();
+    ASSERT_TRUE(screen.get());
+  }
+  FreeMachine& m() { return *screen.get(); }
+  static std::string text_fill(std::string_view pattern, std::string_view a, std::string_view b) {
+    return text::fill(pattern, {a, b});
+  }
+  void frame() {
+    tree.update_layout();
+    tree.end_frame();
+  }
+  // The window point over a field point.
+  ui::Vec2 at_field(gfx::Vec2 field) {
+    const ui::Rect r = m().shot->global_rect();
+    return ui::Vec2{r.x, r.y} + m().camera.picture_at(field, m().shot->size());
+  }
+  ui::Vec2 at_part(const PartRecord& part) {
+    const geometry::Vec2 p = Catalog::position(part);
+    return at_field({float(p.x), float(p.y)});
+  }
+  void tap(ui::Vec2 at) {
+    tree.feed(ui::InputEvent::mouse_press(at));
+    tree.feed(ui::InputEvent::mouse_release(at));
+    frame();
+  }
+  // A press, motion in steps to `to`, and the release there.
+  void drag(ui::Vec2 from, ui::Vec2 to, bool release = true) {
+    tree.feed(ui::InputEvent::mouse_press(from));
+    for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(from + (to - from) * (i / 8.0f)));
+    if (release) tree.feed(ui::InputEvent::mouse_release(to));
+    frame();
+  }
+  // Taps the menu's choice that `pick` answers true for.
+  template <typename F>
+  bool tap_choice(F pick) {
+    RadialMenu* menu = m().radial.get();
+    if (!menu) return false;
+    for (int i = 0; i < int(menu->choices().size()); ++i) {
+      if (menu->shown(i) && pick(menu->choices()[i])) {
+        tap(menu->to_global(menu->_icon_center(i)));
+        return true;
+      }
+    }
+    return false;
+  }
+  std::unique_ptr<gfx::HeadlessCanvas> canvas = gfx::HeadlessCanvas::create(480, 920);
+  void shot(const std::string& name) {
+    frame();
+    m().viewport.request_redraw();
+    ASSERT_TRUE(canvas);
+    canvas->set_reporter([](const std::string&) {});
+    canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
+    tree.draw(*canvas);
+    canvas->end_frame();
+    ASSERT_TRUE(canvas->save_png(build_testing::picture_path(name)));
+  }
+  geometry::Vec2 cells(const PartRecord& p) {
+    return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
+  }
+  // The sandbox's draft as the save file holds it.
+  std::vector<PartRecord> draft() { return Progress(dir.file("save.json")).draft(0); }
+};
+
+TEST_F(Field, ATapOnAnEmptySpotPicksAndPlacesARampThenADragMovesIt) {
+  open("sandbox");
+  const gfx::Vec2 spot{240, 400};
+  tap(at_field(spot));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().radial->is_root());
+  shot("free-machine-picker");
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_FALSE(m().radial->is_root());
+  EXPECT_TRUE(m().layout.parts.empty());
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  frame();
+  EXPECT_FALSE(m().radial.get());
+
+  // Placed at once at 30 degrees on the free spot nearest the tap, selected, saved; no tool stays.
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  EXPECT_EQ(ramp.kind(), "ramp");
+  EXPECT_DOUBLE_EQ(json::number_or(ramp.data, "angle", 0.0), 30.0);
+  EXPECT_EQ(m().selected, ramp.id());
+  EXPECT_TRUE(m().tool.empty());
+  PartRecord wanted = ramp;
+  const auto nearest = BuildPlacement::nearest(wanted, {spot.x / 48.0, spot.y / 48.0}, m().layout.level.parts,
+                                               {m().camera.extent().x, m().camera.extent().y});
+  ASSERT_TRUE(nearest);
+  EXPECT_NEAR(cells(ramp).x, cells(*nearest).x, 1e-9);
+  EXPECT_NEAR(cells(ramp).y, cells(*nearest).y, 1e-9);
+  ASSERT_EQ(draft().size(), 1u);
+  EXPECT_EQ(draft()[0].data["x"], ramp.data["x"]);
+  shot("free-machine-ramp-placed");
+
+  // A drag of 60 picture pixels to the right previews, then drops on the grid.
+  const float scale = m().camera.display_scale(m().shot->size());
+  const ui::Vec2 from = at_part(ramp);
+  drag(from, from + ui::Vec2{60, 0}, false);
+  EXPECT_EQ(m().board.pose_override, ramp.id());
+  EXPECT_EQ(m().layout.parts.front(), ramp);  // nothing taken while dragging
+  shot("free-machine-ramp-dragged");
+  tree.feed(ui::InputEvent::mouse_release(from + ui::Vec2{60, 0}));
+  frame();
+  const PartRecord moved = m().layout.parts.front();
+  EXPECT_NEAR(cells(moved).x, cells(ramp).x + 60 / scale / 48, BuildPlacement::GRID);
+  EXPECT_NEAR(cells(moved).y, cells(ramp).y, BuildPlacement::GRID);
+  EXPECT_DOUBLE_EQ(json::number_or(moved.data, "angle", 0.0), 30.0);
+  EXPECT_TRUE(m().board.pose_override.empty());
+  EXPECT_EQ(draft().at(0).data["x"], moved.data["x"]);
+
+  // Dropped below the field's edge: it lands on the nearest spot inside and the layout stays valid.
+  const ui::Rect picture = m().shot->global_rect();
+  drag(at_part(moved), {at_part(moved).x, picture.bottom() + 120});
+  const PartRecord low = m().layout.parts.front();
+  EXPECT_GT(cells(low).y, cells(moved).y);
+  EXPECT_LE(Catalog::position(low).y, m().camera.extent().y);
+  EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+  EXPECT_EQ(draft().at(0).data["y"], low.data["y"]);
+}
+
+TEST_F(Field, APressOnTheOutlineSelectsOrDragsByTheShortTravel) {
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  struct Case {
+    float travel;
+    bool drags;
+  };
+  for (const Case c : {Case{3.0f, false}, Case{3.01f, true}}) {
+    SCOPED_TRACE(c.travel);
+    m().selected.clear();
+    const ui::Vec2 start = at_part(m().layout.parts.front());
+    drag(start, start + ui::Vec2{0, c.travel}, false);
+    EXPECT_EQ(m().board.pose_override, c.drags ? ramp.id() : "");
+    tree.feed(ui::InputEvent::mouse_release(start + ui::Vec2{0, c.travel}));
+    frame();
+    EXPECT_EQ(m().selected, c.drags ? "" : ramp.id());
+    EXPECT_TRUE(m().board.pose_override.empty());
+  }
+}
+
+TEST_F(Field, ACategoryOfSevenPartsPagesBySixWithANextPetal) {
+  owned = Json::array({"domino", "ball", "cube", "star", "bowling_ball", "weight", "boat"});
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "cargo"; }));
+  auto outer = [&] {
+    std::vector<RadialChoice> out;
+    RadialMenu* menu = m().radial.get();
+    for (int i = menu->inner_count(); i < int(menu->choices().size()); ++i) out.push_back(menu->choices()[i]);
+    return out;
+  };
+  const std::string first_page = text_fill("Page %d of %d", "1", "2");
+  ASSERT_EQ(outer().size(), 7u);
+  EXPECT_EQ(outer().back().icon, "»");
+  EXPECT_EQ(outer().back().title, first_page);
+  const std::string first_id = outer().front().id;
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.icon == "»"; }));
+  ASSERT_EQ(outer().size(), 2u);
+  EXPECT_EQ(outer().back().title, text_fill("Page %d of %d", "2", "2"));
+  EXPECT_NE(outer().front().id, first_id);
+  // After the last page, the first again.
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.icon == "»"; }));
+  ASSERT_EQ(outer().size(), 7u);
+  EXPECT_EQ(outer().front().id, first_id);
+  // The centre goes back to the categories, and Back closes the menu.
+  RadialMenu* menu = m().radial.get();
+  tap(menu->to_global(menu->center()));
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().radial->is_root());
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+  EXPECT_FALSE(m().radial.get());
+}
+
+TEST_F(Field, AFullBoardAndARunningMachineTakeNoPart) {
+  open("sandbox");
+  // 158 player parts beside the two fixed ones: the board holds no more.
+  for (int i = 0; i < 158; ++i) {
+    m().layout.parts.push_back(Campaign::player_part("filler_" + std::to_string(i), "ball", {0.5, 0.5}, 0));
+  }
+  const std::vector<PartRecord> before = m().layout.parts;
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  EXPECT_EQ(m().last_message, Strings::line("board_full", "en"));
+  EXPECT_EQ(m().layout.parts, before);
+  EXPECT_TRUE(draft().empty());
+  m().layout.parts.clear();
+
+  // While a run runs, a tap only pans: no picker opens.
+  for (int press = 0; press < 2 && !m().run; ++press) {
+    const ui::Rect r = m().console->launch_button->global_rect();
+    tap({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  ASSERT_TRUE(m().run && m().run->running);
+  tap(at_field({240, 400}));
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_TRUE(m().layout.parts.empty());
+}
+
+TEST_F(Field, ATapOnAFixedPartSaysItIsLocked) {
+  level = 11;
+  open("course");
+  ASSERT_EQ(m().number, 11);
+  const std::vector<PartRecord> all = m().layout.layout().parts;
+  const double tolerance = FreeMachine::TAP_TOLERANCE / m().camera.display_scale(m().shot->size());
+  const PartRecord* fixed = nullptr;
+  for (const PartRecord& p : m().layout.level.parts) {
+    const geometry::Vec2 at = Catalog::position(p);
+    if (p.kind() != "rope" && BuildPlacement::hit(all, at, tolerance) == p.id() &&
+        m().board.funnel_at({float(at.x), float(at.y)}).empty() && at.y < m().camera.window().y) {
+      fixed = &p;
+      break;
+    }
+  }
+  ASSERT_NE(fixed, nullptr);
+  tap(at_part(*fixed));
+  EXPECT_EQ(m().last_message, Strings::line("locked_part", "en"));
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_TRUE(m().layout.parts.empty());
+  EXPECT_EQ(m().layout.layout().parts, all);
+}
+
+TEST_F(Field, APartChosenFromThePartsButtonPlacesOnceAndTheCrossDropsIt) {
+  open("sandbox");
+  auto centre = [](ui::Control* c) {
+    const ui::Rect r = c->global_rect();
+    return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto choose_ramp = [&] {
+    ASSERT_NE(m().parts_button, nullptr);
+    tap(centre(m().parts_button));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  };
+  choose_ramp();
+  EXPECT_EQ(m().tool, "ramp");
+  EXPECT_TRUE(m().layout.parts.empty());
+  ASSERT_NE(m().cancel_tool_button, nullptr);
+  EXPECT_NE(m().last_message.find(Strings::line("tap_to_place", "en")), std::string::npos);
+  shot("free-machine-tool");
+
+  tap(at_field({200, 300}));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().cancel_tool_button, nullptr);
+  EXPECT_EQ(m().last_message, Strings::line("free_sandbox", "en"));
+  // One placement per choice: the next tap on an empty spot opens the picker.
+  tap(at_field({200, 600}));
+  EXPECT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+
+  choose_ramp();
+  ASSERT_NE(m().cancel_tool_button, nullptr);
+  tap(centre(m().cancel_tool_button));
+  EXPECT_TRUE(m().tool.empty());
+  tap(at_field({200, 600}));
+  EXPECT_EQ(m().layout.parts.size(), 1u);
+}
+
+TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
+  owned = Json::array({"ball", "rope"});
+  open("sandbox");
+  auto centre = [](ui::Control* c) {
+    const ui::Rect r = c->global_rect();
+    return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto place_ball = [&](gfx::Vec2 at) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "cargo"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ball"; }));
+  };
+  auto choose_rope = [&] {
+    tap(centre(m().parts_button));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "motion"; }));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "rope"; }));
+    EXPECT_EQ(m().tool, "rope");
+  };
+  place_ball({240, 400});
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ball = m().layout.parts.front();
+  const geometry::Vec2 at = Catalog::body_position(ball);
+
+  // Board first, then the ball: the pin is the fixed end where the board was tapped.
+  choose_rope();
+  EXPECT_EQ(m().last_message, Strings::line("rope_first", "en"));
+  tap(at_field({float(at.x), float(at.y - 150)}));
+  EXPECT_EQ(m().last_message, Strings::line("rope_moving_end", "en"));
+  tap(at_field({float(at.x), float(at.y - 150)}));  // a second board tap is no end
+  EXPECT_EQ(m().layout.parts.size(), 1u);
+  tap(at_part(ball));
+  ASSERT_EQ(m().layout.parts.size(), 2u);
+  const PartRecord rope = m().layout.parts.back();
+  EXPECT_EQ(rope.kind(), "rope");
+  EXPECT_EQ(json::string_or(rope.data, "attach", ""), ball.id());
+  EXPECT_FALSE(json::find(rope.data, "attach_from"));
+  EXPECT_NEAR(Catalog::world_anchor(rope, "hook").y, at.y - 150, 1.0);
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().last_message, Strings::line("rope_done", "en"));
+  EXPECT_EQ(draft().size(), 2u);
+  shot("free-machine-rope");
+
+  // A second rope from the board to the same ball is refused.
+  choose_rope();
+  tap(at_field({float(at.x + 60), float(at.y - 120)}));
+  tap(at_part(ball));
+  EXPECT_EQ(m().last_message, Strings::line("rope_fixed_exists", "en"));
+  EXPECT_EQ(m().layout.parts.size(), 2u);
+  EXPECT_TRUE(m().dismiss_sheet());  // Back drops the rope tool
+  EXPECT_TRUE(m().tool.empty());
+
+  // Between two balls it is taken.
+  place_ball({240, 600});
+  ASSERT_EQ(m().layout.parts.size(), 3u);
+  const PartRecord other = m().layout.parts.back();
+  choose_rope();
+  tap(at_part(ball));
+  EXPECT_EQ(m().last_message, Strings::line("rope_second", "en"));
+  tap(at_part(other));
+  ASSERT_EQ(m().layout.parts.size(), 4u);
+  EXPECT_EQ(json::string_or(m().layout.parts.back().data, "attach_from", ""), ball.id());
+  EXPECT_EQ(json::string_or(m().layout.parts.back().data, "attach", ""), other.id());
+}
+
+TEST_F(Field, ATwoFingerTwistTurnsTheHeldPartAndAMousePressTakesNoSecondFinger) {
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  const ui::Vec2 hold = at_part(ramp);
+
+  // Two fingers: the second circles a quarter turn round the first in steps.
+  tree.feed(ui::InputEvent::finger(0, hold, true));
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, true));
+  ASSERT_NE(m().transform_gesture, nullptr);
+  for (int step = 1; step <= 6; ++step) {
+    const float turn = float(step) / 6 * 3.14159265f / 4;
+    tree.feed(ui::InputEvent::finger_drag(1, hold + ui::Vec2{70 * std::cos(turn), 70 * std::sin(turn)}));
+  }
+  EXPECT_EQ(m().layout.parts.front(), ramp);  // a preview until the fingers lift
+  const ui::Vec2 last = hold + ui::Vec2{70 * std::cos(3.14159265f / 4), 70 * std::sin(3.14159265f / 4)};
+  tree.feed(ui::InputEvent::finger(1, last, false));
+  tree.feed(ui::InputEvent::finger(0, hold, false));
+  frame();
+  EXPECT_EQ(m().transform_gesture, nullptr);
+  const PartRecord turned = m().layout.parts.front();
+  EXPECT_NE(json::number_or(turned.data, "angle", 30.0), 30.0);
+  EXPECT_EQ(draft().at(0).data["angle"], turned.data["angle"]);
+  EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+
+  // A mouse press on the part and a finger beside it: no transform.
+  tree.feed(ui::InputEvent::mouse_press(hold));
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, true));
+  EXPECT_EQ(m().transform_gesture, nullptr);
+  tree.feed(ui::InputEvent::finger(1, hold + ui::Vec2{70, 0}, false));
+  tree.feed(ui::InputEvent::mouse_release(hold));
+  frame();
+  EXPECT_EQ(m().layout.parts.front(), turned);
+}
+
+TEST_F(Field, ADragOnAnEmptySpotScrollsTheTallField) {
+  open("opus_magnum");
+  ASSERT_GT(m().camera.max_offset(), 0);
+  const float scale = m().camera.display_scale(m().shot->size());
+  const ui::Rect r = m().shot->global_rect();
+  const ui::Vec2 from{r.x + r.w / 2, r.y + r.h * 0.8f};
+  ASSERT_TRUE(m()._hit(*m().camera.world_at(m().shot->to_local(from), m().shot->size())).empty());
+  drag(from, from - ui::Vec2{0, 120});
+  EXPECT_NEAR(m().camera.offset(), 120 / scale, 0.5);
+  EXPECT_FALSE(m().radial.get());  // a drag is no tap
+  EXPECT_EQ(m().layout.layout().parts, m().board.level().parts);
+}
+
+TEST_F(Field, ATapOnAPlayersWireSelectsItsSwitch) {
+  owned = Json::array({"pressure_switch", "fan"});
+  open("sandbox");
+  auto place = [&](gfx::Vec2 at, const char* id) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
+  };
+  place({140, 300}, "pressure_switch");
+  place({330, 520}, "fan");
+  ASSERT_EQ(m().layout.parts.size(), 2u);
+  const PartRecord source = m().layout.parts[0];
+  const PartRecord fan = m().layout.parts[1];
+  ASSERT_EQ(m().layout.set_wire(source.id(), fan.id()), "");
+  const field::WirePath path =
+      field::WireArt::curve(field::ElectricArt::terminal(source, true), field::ElectricArt::terminal(fan, false));
+  const gfx::Vec2 middle = path[path.size() / 2];
+  ASSERT_TRUE(m()._hit(middle).empty());
+  m().selected.clear();
+  tap(at_field(middle));
+  EXPECT_EQ(m().selected, source.id());
+  EXPECT_FALSE(m().radial.get());
+  // Near the fan's input terminal the fan itself is meant.
+  tap(at_field(field::ElectricArt::terminal(fan, false)));
+  EXPECT_EQ(m().selected, fan.id());
+  EXPECT_EQ(m().layout.parts.size(), 2u);
+}
+
+TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {
+  struct Case {
+    geometry::Vec2 marker, half, want;
+  };
+  const geometry::Vec2 field{480, 768};
+  for (const Case& c : {Case{{4, 5}, {9, 10}, {9, 10}}, Case{{479, 767}, {9, 10}, {471, 758}},
+                        Case{{240, 300}, {9, 10}, {240, 300}},
+                        // 600 units wide in a field of 480: between 180 and 300.
+                        Case{{50, 300}, {300, 10}, {180, 300}}, Case{{470, 300}, {300, 10}, {300, 300}}}) {
+    const geometry::Vec2 got = FreeMachine::_rope_origin(c.marker, c.half, field);
+    EXPECT_DOUBLE_EQ(got.x, c.want.x) << c.marker.x;
+    EXPECT_DOUBLE_EQ(got.y, c.want.y) << c.marker.y;
+  }
+}
+
+}  // namespace
+}  // namespace cranklet
