@@ -253,7 +253,9 @@ async function main() {
         await tapLine(ready);
       } else if (story) {
         await tapLine(story);
-      } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
+      } else if (!/^(Play|Играть|Oyna)\|/m.test(now) || /^1 · /m.test(now)) {
+        // Not the menu yet (the journey has a Play button of its own, by
+        // its first crate "1 · …"): back out.
         await page.keyboard.press("Escape");
         await page.waitForTimeout(200);
       } else {
@@ -261,7 +263,8 @@ async function main() {
       }
     }
     const gameControls = (await controlsNow()).split("\n");
-    const play = gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
+    const onMenu = !gameControls.some((l) => /^1 · /.test(l));
+    const play = onMenu && gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
     check(Boolean(play), "the game opens on its menu", gameControls.join(" / "));
     if (play) {
       const [x, y, w, h] = play.split("|")[1].split(",").map(Number);
@@ -272,7 +275,7 @@ async function main() {
       await page.touchscreen.tap(gameBox.x + x + w / 2, gameBox.y + y + h / 2);
       const journey = await page.waitForFunction(() => {
         const e = document.getElementById("cranklet-selftest-controls");
-        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) && !/^(Play|Играть|Oyna)\|/m.test(e.textContent)
+        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) && /^1 · /m.test(e.textContent)
           ? "journey" : null;
       }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(still the menu)");
       check(journey === "journey", "Play opens the journey", journey);
