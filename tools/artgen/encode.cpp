@@ -16,6 +16,7 @@
 
 #include "atlas.hpp"
 #include "platform/files.hpp"
+#include "platform/picture_header.hpp"
 
 namespace cranklet::artgen {
 
@@ -94,7 +95,7 @@ std::string deflated(const std::string& data, int strategy) {
 
 }  // namespace
 
-std::string encode_png(const gfx::Image& image) {
+std::string encode_png(const gfx::Image& image, int shown_width, int shown_height) {
   const int w = image.width, h = image.height;
   if (w <= 0 || h <= 0 || image.rgba.size() != std::size_t(w) * h * 4) return {};
   bool opaque = true;
@@ -121,6 +122,9 @@ std::string encode_png(const gfx::Image& image) {
   header += char(opaque ? 2 : 6);    // RGB or RGBA
   header.append(3, '\0');            // deflate, adaptive filters, no interlace
   chunk(out, "IHDR", header);
+  if (shown_width > 0 && shown_height > 0 && (shown_width != w || shown_height != h)) {
+    out += picture_header::shown_size_chunk(shown_width, shown_height);
+  }
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", "");
   return out;
@@ -164,9 +168,10 @@ std::optional<gfx::Image> decode_webp(std::string_view bytes) {
   return image;
 }
 
-bool write_picture(const gfx::Image& image, const std::string& path, std::string* error) {
+bool write_picture(const Painted& painted, const std::string& path, std::string* error) {
   const bool webp = path.size() > 5 && path.compare(path.size() - 5, 5, ".webp") == 0;
-  const std::string bytes = webp ? encode_webp(image) : encode_png(image);
+  const std::string bytes =
+      webp ? encode_webp(painted.image) : encode_png(painted.image, painted.shown_width, painted.shown_height);
   if (bytes.empty()) {
     if (error) *error = "cannot encode " + path;
     return false;

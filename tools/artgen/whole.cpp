@@ -1,7 +1,8 @@
 // Whole pictures: one sprite fills the file, with no packing and no gutter.
-// Large ones are painted at a fraction of their size and enlarged with
+// Large ones are painted at a fraction of their size. A PNG stores them so,
+// naming the size they are shown at; a WebP file is enlarged here with
 // bilinear filtering on premultiplied colour, which keeps soft shapes soft
-// and transparent edges free of dark fringes, for a quarter of the work.
+// and transparent edges free of dark fringes.
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +20,13 @@ Painted paint_whole(const Picture& picture) {
   Surface small(sw, sh);
   Pen pen(small, 0, 0, sw, sh, sprite.scale / r);
   sprite.paint(pen);
-  if (r == 1) {
+  out.shown_width = sprite.width;
+  out.shown_height = sprite.height;
+  // A PNG keeps the painted pixels and names the size it is shown at: the
+  // enlargement is left to the drawing, which filters the same way, and the
+  // file holds a quarter of the pixels.
+  const bool stored_small = picture.file.size() > 4 && picture.file.compare(picture.file.size() - 4, 4, ".png") == 0;
+  if (r == 1 || stored_small) {
     out.image = small.image();
     return out;
   }
