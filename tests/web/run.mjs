@@ -193,11 +193,31 @@ async function main() {
       await page.touchscreen.tap(canvasBox.x + cx + cw / 2, canvasBox.y + cy + ch / 2);
       await page.waitForTimeout(150);
     };
+    // Each story line is looked at: lesson 1's story stands on the garage
+    // backdrop (a WebP picture, 960 x 1840, covering the window), whose
+    // window glass lies at its pixel (320, 200) and bricks at (440, 520); the
+    // workbench that stands in for a picture that does not load is brown at
+    // both.
+    const backdropPixel = (shot, px, py) => {
+      const k = Math.max(canvasBox.width / 960, canvasBox.height / 1840);
+      const x = canvasBox.x + (canvasBox.width - 960 * k) / 2 + px * k;
+      const y = canvasBox.y + (canvasBox.height - 1840 * k) / 2 + py * k;
+      return pngPixel(shot, Math.round(x * 2), Math.round(y * 2));
+    };
+    let garageSeen = false;
     await waitText("cranklet-selftest-controls", "");
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
       const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
       if (story) {
+        if (!garageSeen) {
+          const shot = await page.screenshot();
+          const glass = backdropPixel(shot, 320, 200), brick = backdropPixel(shot, 440, 520);
+          if (glass[2] > glass[0] + 10 && brick[0] > brick[2] + 10 && brick[1] > 0x90) {
+            garageSeen = true;
+            await page.screenshot({ path: path.join(outDir, "game-story-garage.png") });
+          }
+        }
         await tapLine(story);
       } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
         await page.keyboard.press("Escape");
@@ -206,6 +226,7 @@ async function main() {
         break;
       }
     }
+    check(garageSeen, "a story is drawn on the garage backdrop");
     const gameControls = (await controlsNow()).split("\n");
     const play = gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
     check(Boolean(play), "the game opens on its menu", gameControls.join(" / "));
