@@ -14,7 +14,7 @@ bool start_workshop(ScreenHost& host, std::string& error);
 
 // The colours and titles of the two first screens.
 inline constexpr gfx::Color GAME_BACKGROUND = gfx::Color::rgb(0x2b3a2f);
-inline constexpr gfx::Color WORKSHOP_BACKGROUND = gfx::Color::rgb(0x1f2a44);
+inline constexpr gfx::Color WORKSHOP_BACKGROUND = gfx::Color::rgb(0x182622);
 inline constexpr const char* GAME_TITLE = "cranklet";
 inline constexpr const char* WORKSHOP_TITLE = "cranklet — мастерская";
 

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <memory>
 
 #include "app/start.hpp"
@@ -22,6 +24,27 @@ bool start_game(ScreenHost& host, std::string& error) {
   services.set_title = [&app](const std::string& title) { app.set_title(title); };
   services.mute_effects = [](bool muted) { audio::sink().set_bus_muted(audio::SFX_BUS, muted); };
   services.developer_mode_available = sdl::developer_mode_available();
+  services.device_facts = [&app] {
+    DeviceFacts f;
+    f.os_name = sdl::os_name();
+    f.os_version = sdl::os_version();
+    f.device_model = sdl::device_model();
+    const sdl::Size screen = sdl::screen_size();
+    f.screen_w = screen.w;
+    f.screen_h = screen.h;
+    // The window in pixels: the renderer's output where there is one.
+    int w = 0, h = 0;
+    if (!app.renderer() || SDL_GetRendererOutputSize(app.renderer(), &w, &h) != 0) {
+      const sdl::Size window = sdl::window_size(app.window());
+      w = window.w;
+      h = window.h;
+    }
+    f.window_w = w;
+    f.window_h = h;
+    f.adapter = sdl::adapter_name(app.renderer());
+    f.renderer = sdl::renderer_name(app.renderer());
+    return f;
+  };
   // Per-user files are ready here: the start path waited for them.
   auto progress = std::make_unique<Progress>(files::join(sdl::user_data_dir(), std::string(Progress::SAVE_PATH)));
   Game* game = root.add<Game>(std::move(progress), std::move(services));

@@ -1,15 +1,24 @@
-#include "app/first_page.hpp"
 #include "app/start.hpp"
+#include "platform/sdl/facts.hpp"
+#include "platform/sdl/system.hpp"
+#include "workshop/workshop.hpp"
 
 namespace cranklet {
 
 bool start_workshop(ScreenHost& host, std::string& error) {
   error.clear();
-  // The workshop takes over from here once it exists: it reads its draft
-  // and interface settings from the per-user folder and builds its editor.
-  // It speaks Russian only.
+  auto& root = host.tree().root();
+  root.free_children_later();
+  host.set_background(WORKSHOP_BACKGROUND);
   host.app().set_title(WORKSHOP_TITLE);
-  show_first_page(host, {WORKSHOP_TITLE, "ru", WORKSHOP_BACKGROUND});
+  WorkshopServices services;
+  // Per-user files are ready here: the start path waited for them.
+  services.user_dir = sdl::user_data_dir(&error);
+  if (services.user_dir.empty()) return false;
+  services.locale = sdl::locale_language();
+  services.touch_input = sdl::has_touchscreen();
+  Workshop* workshop = root.add<Workshop>(std::move(services));
+  workshop->start();
   return true;
 }
 

@@ -124,25 +124,35 @@ void selftest_bridge() {
   report("cranklet-selftest", failures.empty() ? "ready pointer=" + page.pointer_type() : "failed: " + failures);
 }
 
-// ?selftest=http: three requests to the serving page's own origin, reported
-// together once all have answered.
+// ?selftest=http: requests to the serving page's own origin (a redirect
+// refused, and a same-origin request sent to another origin), reported
+// together once all have answered, after the page's own reading of its
+// address.
 void selftest_http(ScreenHost& host) {
   http::Client* client = &host.http();
-  auto href = page::bridge().location();
-  const auto scheme = href.find("://");
-  const auto path = scheme == std::string::npos ? std::string::npos : href.find('/', scheme + 3);
-  const auto origin = href.substr(0, path);
-  auto results = std::make_shared<std::vector<std::string>>(3);
-  auto left = std::make_shared<int>(3);
-  auto answer = [results, left](int slot) {
-    return [results, left, slot](const http::Response& r) {
-      (*results)[static_cast<std::size_t>(slot)] = r.ok ? text::format_int(r.status) + ":" + r.body : r.error;
-      if (--*left == 0) report("cranklet-selftest", "http " + (*results)[0] + " | " + (*results)[1] + " | " + (*results)[2]);
+  const auto& bridge = page::bridge();
+  const std::string origin = bridge.origin();
+  constexpr std::size_t COUNT = 5;
+  auto results = std::make_shared<std::vector<std::string>>(COUNT);
+  auto left = std::make_shared<std::size_t>(COUNT);
+  const std::string where = bridge.protocol() + " " + bridge.host_name() + " " + origin;
+  auto answer = [results, left, where](std::size_t slot, bool detail) {
+    return [results, left, slot, detail, where](const http::Response& r) {
+      // A refusal's text is the browser's own; only that it failed is told.
+      (*results)[slot] = r.ok ? text::format_int(r.status) + ":" + r.body : detail ? r.error : "failed";
+      if (--*left > 0) return;
+      std::string all = "http " + where;
+      for (const auto& one : *results) all += " | " + one;
+      report("cranklet-selftest", all);
     };
   };
-  client->send({.url = origin + "/selftest-http"}, answer(0));
-  client->send({.url = origin + "/selftest-big", .max_body_bytes = 1024}, answer(1));
-  client->send({.url = origin + "/selftest-slow", .timeout_seconds = 0.2}, answer(2));
+  client->send({.url = origin + "/selftest-http"}, answer(0, true));
+  client->send({.url = origin + "/selftest-big", .max_body_bytes = 1024}, answer(1, true));
+  client->send({.url = origin + "/selftest-slow", .timeout_seconds = 0.2}, answer(2, true));
+  client->send({.url = origin + "/selftest-redirect", .follow_redirects = false}, answer(3, false));
+  // The same server under another name is another origin.
+  const std::string other = "http://localhost" + origin.substr(origin.rfind(':')) + "/selftest-http";
+  client->send({.url = other, .same_origin = true}, answer(4, false));
 }
 
 }  // namespace

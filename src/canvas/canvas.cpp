@@ -644,3 +644,39 @@ void Canvas::release(Picture picture) {
 }
 
 }  // namespace cranklet::gfx
+
+namespace cranklet::gfx {
+
+Color Canvas::grey_color(Color c) {
+  const float l = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * 0.75f + 0.16f;
+  const float v = std::clamp(l, 0.0f, 1.0f);
+  return {v, v, v, c.a * 0.75f};
+}
+
+Color Canvas::_tone(Color c) const {
+  if (!state_.grey) return c;
+  const float l = std::clamp(0.299f * c.r + 0.587f * c.g + 0.114f * c.b, 0.0f, 1.0f);
+  return {l, l, l, c.a};
+}
+
+StyleBox Canvas::_grey_style(const StyleBox& style) const {
+  StyleBox out = style;
+  out.background = grey_color(style.background);
+  out.border = grey_color(style.border);
+  out.shadow = grey_color(style.shadow);
+  return out;
+}
+
+bool Canvas::_grey_colored_polygon(std::span<const Vec2> points, std::span<const Color> colors, bool antialiased) {
+  std::vector<Color> grey(colors.begin(), colors.end());
+  for (Color& c : grey) c = grey_color(c);
+  return do_draw_colored_polygon(points, grey, antialiased);
+}
+
+void Canvas::_grey_mesh(std::span<const Vertex> vertices, std::span<const int> indices, Picture picture) {
+  std::vector<Vertex> grey(vertices.begin(), vertices.end());
+  for (Vertex& v : grey) v.color = picture ? _tone(v.color) : grey_color(v.color);
+  do_draw_mesh(grey, indices, _paper(picture));
+}
+
+}  // namespace cranklet::gfx

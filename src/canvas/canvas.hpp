@@ -308,7 +308,7 @@ class Canvas {
   virtual int draw_calls() const = 0;
 
   // ---- transform and clip -----------------------------------------------
-  // push saves the transform and the clip; pop restores both.
+  // push saves the transform, the clip and the grey filter; pop restores them.
   void push();
   void pop();
   const Transform& transform() const { return state_.transform; }
@@ -326,74 +326,86 @@ class Canvas {
   // The clip in identity coordinates (design units), nothing when unclipped.
   std::optional<Rect> clip_rect() const { return state_.clip; }
 
+  // ---- grey look ----------------------------------------------------------
+  // While on, every colour drawn (vertex, text, style box) becomes its
+  // luminance x 0.75 + 0.16 with alpha x 0.75, and pictures are drawn by
+  // their greyscale twins: a disabled icon greys out whole, whatever it is
+  // made of, without a shader. Undone by pop.
+  void set_grey(bool on) { state_.grey = on; }
+  bool grey() const { return state_.grey; }
+  static Color grey_color(Color c);
+
   // ---- shapes -----------------------------------------------------------
   void draw_line(Vec2 from, Vec2 to, Color color, float width = 1, bool antialiased = true) {
-    do_draw_line(from, to, color, width, antialiased);
+    do_draw_line(from, to, _ink(color), width, antialiased);
   }
   void draw_polyline(std::span<const Vec2> points, Color color, float width = 1, bool closed = false, bool antialiased = true) {
-    do_draw_polyline(points, color, width, closed, antialiased);
+    do_draw_polyline(points, _ink(color), width, closed, antialiased);
   }
   // Dashes of `dash` length separated by `gap`, measured along the path; the
   // pattern runs on across the corners.
   void draw_dashed_polyline(std::span<const Vec2> points, Color color, float width, float dash, float gap, bool closed = false, bool antialiased = true) {
-    do_draw_dashed_polyline(points, color, width, dash, gap, closed, antialiased);
+    do_draw_dashed_polyline(points, _ink(color), width, dash, gap, closed, antialiased);
   }
   // Filled simple polygon, convex or concave. Returns false and draws nothing
   // for a self-intersecting or degenerate outline.
   bool draw_polygon(std::span<const Vec2> points, Color color, bool antialiased = true) {
-    return do_draw_polygon(points, color, antialiased);
+    return do_draw_polygon(points, _ink(color), antialiased);
   }
   // As draw_polygon with one colour per vertex, blended across the faces
   // (colors must be as many as points, else nothing is drawn).
   bool draw_colored_polygon(std::span<const Vec2> points, std::span<const Color> colors, bool antialiased = true) {
+    if (state_.grey) return _grey_colored_polygon(points, colors, antialiased);
     return do_draw_colored_polygon(points, colors, antialiased);
   }
   // Free triangle mesh (three indices per triangle), optionally textured.
   void draw_mesh(std::span<const Vertex> vertices, std::span<const int> indices, Picture picture = {}) {
+    if (state_.grey) return _grey_mesh(vertices, indices, picture);
     do_draw_mesh(vertices, indices, picture);
   }
   // Segments 0 picks a count from the radius on screen.
   void draw_circle(Vec2 center, float radius, Color color, int segments = 0, bool antialiased = true) {
-    do_draw_circle(center, radius, color, segments, antialiased);
+    do_draw_circle(center, radius, _ink(color), segments, antialiased);
   }
   void draw_circle_outline(Vec2 center, float radius, Color color, float width = 1, int segments = 0, bool antialiased = true) {
-    do_draw_circle_outline(center, radius, color, width, segments, antialiased);
+    do_draw_circle_outline(center, radius, _ink(color), width, segments, antialiased);
   }
   // Arc from start to end angle through point_count points (0: from the radius).
   void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, Color color, float width = 1, int point_count = 0, bool antialiased = true) {
-    do_draw_arc(center, radius, start_angle, end_angle, color, width, point_count, antialiased);
+    do_draw_arc(center, radius, start_angle, end_angle, _ink(color), width, point_count, antialiased);
   }
   void draw_rect(const Rect& r, Color color) {
-    do_draw_rect(r, color);
+    do_draw_rect(r, _ink(color));
   }
   void draw_rect_outline(const Rect& r, Color color, float width = 1) {
-    do_draw_rect_outline(r, color, width);
+    do_draw_rect_outline(r, _ink(color), width);
   }
   void draw_rounded_rect(const Rect& r, float radius, Color color, int corner_segments = 8) {
-    do_draw_rounded_rect(r, radius, color, corner_segments);
+    do_draw_rounded_rect(r, radius, _ink(color), corner_segments);
   }
   void draw_style_box(const Rect& r, const StyleBox& style) {
+    if (state_.grey) return do_draw_style_box(r, _grey_style(style));
     do_draw_style_box(r, style);
   }
 
   // ---- pictures ---------------------------------------------------------
   void draw_picture(Picture picture, const Rect& dest, Color modulate = colors::white) {
-    do_draw_picture(picture, dest, modulate);
+    do_draw_picture(_paper(picture), dest, _tone(modulate));
   }
   // A source rectangle in the picture's pixels to a destination rectangle;
   // nothing outside the source is sampled.
   void draw_picture_region(Picture picture, const Rect& source, const Rect& dest, Color modulate = colors::white) {
-    do_draw_picture_region(picture, source, dest, modulate);
+    do_draw_picture_region(_paper(picture), source, dest, _tone(modulate));
   }
   // Source rectangle onto a quad (top-left, top-right, bottom-right, bottom-left).
   void draw_picture_quad(Picture picture, const Rect& source, const std::array<Vec2, 4>& dest, Color modulate = colors::white) {
-    do_draw_picture_quad(picture, source, dest, modulate);
+    do_draw_picture_quad(_paper(picture), source, dest, _tone(modulate));
   }
   // The round avatar mask: the source rectangle mapped onto dest and shown
   // only inside the ellipse inscribed in dest, with a soft edge from 0.485 to
   // 0.5 of dest's size away from its centre; outside it stays untouched.
   void draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate = colors::white) {
-    do_draw_picture_circle(picture, source, dest, modulate);
+    do_draw_picture_circle(_paper(picture), source, dest, _tone(modulate));
   }
 
   // ---- text -------------------------------------------------------------
@@ -401,7 +413,7 @@ class Canvas {
   // `at` is the top-left of the first line box, with baseline the left end of
   // its baseline.
   void draw_text(std::string_view text, Vec2 at, const Font& font, Color color, TextOrigin origin = TextOrigin::top) {
-    do_draw_text(text, at, font, color, origin);
+    do_draw_text(text, at, font, _ink(color), origin);
   }
   // Measuring needs no renderer; every canvas answers with the same fonts.
   TextMetrics measure_text(std::string_view text, const Font& font) const;
@@ -490,6 +502,7 @@ class Canvas {
   struct State {
     Transform transform;
     std::optional<Rect> clip;  // in identity coordinates
+    bool grey = false;
   };
   State& state() { return state_; }
   const State& state() const { return state_; }
@@ -514,6 +527,19 @@ class Canvas {
   static std::optional<Image> decode_file(const std::string& path);
 
  private:
+  Color _ink(Color c) const { return state_.grey ? grey_color(c) : c; }
+  // A picture's own pixels carry the grey; its modulate only loses its hue.
+  Color _tone(Color c) const;
+  // A picture without kept pixels (a render target) stays as it is.
+  Picture _paper(Picture p) {
+    if (!state_.grey || !p) return p;
+    const Picture g = greyscale(p);
+    return g ? g : p;
+  }
+  StyleBox _grey_style(const StyleBox& style) const;
+  bool _grey_colored_polygon(std::span<const Vec2> points, std::span<const Color> colors, bool antialiased);
+  void _grey_mesh(std::span<const Vertex> vertices, std::span<const int> indices, Picture picture);
+
   struct Caches;
   Picture* cached_sprite(std::string_view key);
   void remember_sprite(std::string_view key, Picture picture, std::size_t encoded_bytes);

@@ -223,6 +223,137 @@ inline constexpr std::array<ArtRegion, 1> BLUEPRINT_DESK_REGIONS{{
     {"page", {0, 0, 960, 1840}},
 }};
 
+// The journey map's crates: four variants, two across and two down, each a 160 x 64 crate body.
+inline constexpr std::string_view JOURNEY_CRATES = "art/journey-board/workshop-crates.png";
+inline constexpr std::array<ArtRegion, 4> JOURNEY_CRATES_REGIONS{{
+    {"crate0", {0, 0, 320, 128}},
+    {"crate1", {320, 0, 320, 128}},
+    {"crate2", {0, 128, 320, 128}},
+    {"crate3", {320, 128, 320, 128}},
+}};
+
+// The garage pages' props: oil can, tyres, toolbox and paint bucket, two across and two down.
+inline constexpr std::string_view JOURNEY_PROPS = "art/journey-board/workshop-props.png";
+inline constexpr std::array<ArtRegion, 4> JOURNEY_PROPS_REGIONS{{
+    {"prop0", {0, 0, 180, 180}},
+    {"prop1", {180, 0, 180, 180}},
+    {"prop2", {0, 180, 180, 180}},
+    {"prop3", {180, 180, 180, 180}},
+}};
+
+// The future page's covered crate, drawn at 380 x 285.
+inline constexpr std::string_view JOURNEY_NEXT_LEVELS = "art/journey-next-levels.png";
+inline constexpr std::array<ArtRegion, 1> JOURNEY_NEXT_LEVELS_REGIONS{{
+    {"picture", {0, 0, 760, 570}},
+}};
+
+// The engineers' faces of avatars 3 to 20, six across and three down; cell 9 is never shown.
+inline constexpr std::string_view PROFILE_ENGINEERS = "art/profile-engineers.png";
+inline constexpr std::array<ArtRegion, 18> PROFILE_ENGINEERS_REGIONS{{
+    {"cell0", {0, 0, 256, 256}},
+    {"cell1", {256, 0, 256, 256}},
+    {"cell2", {512, 0, 256, 256}},
+    {"cell3", {768, 0, 256, 256}},
+    {"cell4", {1024, 0, 256, 256}},
+    {"cell5", {1280, 0, 256, 256}},
+    {"cell6", {0, 256, 256, 256}},
+    {"cell7", {256, 256, 256, 256}},
+    {"cell8", {512, 256, 256, 256}},
+    {"cell9", {768, 256, 256, 256}},
+    {"cell10", {1024, 256, 256, 256}},
+    {"cell11", {1280, 256, 256, 256}},
+    {"cell12", {0, 512, 256, 256}},
+    {"cell13", {256, 512, 256, 256}},
+    {"cell14", {512, 512, 256, 256}},
+    {"cell15", {768, 512, 256, 256}},
+    {"cell16", {1024, 512, 256, 256}},
+    {"cell17", {1280, 512, 256, 256}},
+}};
+
+// The engineers of avatars 21 to 27, four across and two down; cell 7 is avatar 12.
+inline constexpr std::string_view PROFILE_ENGINEERS_MORE = "art/profile-engineers-more.png";
+inline constexpr std::array<ArtRegion, 8> PROFILE_ENGINEERS_MORE_REGIONS{{
+    {"cell0", {0, 0, 256, 256}},
+    {"cell1", {256, 0, 256, 256}},
+    {"cell2", {512, 0, 256, 256}},
+    {"cell3", {768, 0, 256, 256}},
+    {"cell4", {0, 256, 256, 256}},
+    {"cell5", {256, 256, 256, 256}},
+    {"cell6", {512, 256, 256, 256}},
+    {"cell7", {768, 256, 256, 256}},
+}};
+
+// The pets page's cat.
+inline constexpr std::string_view PET_MURKA = "art/pet-murka.png";
+inline constexpr std::array<ArtRegion, 1> PET_MURKA_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's cat, eyes shut for a blink.
+inline constexpr std::string_view PET_MURKA_BLINK = "art/pet-murka.blink.png";
+inline constexpr std::array<ArtRegion, 1> PET_MURKA_BLINK_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's cat, plump.
+inline constexpr std::string_view PET_MURKA_PLUMP = "art/pet-murka-plump.png";
+inline constexpr std::array<ArtRegion, 1> PET_MURKA_PLUMP_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's cat, plump, eyes shut for a blink.
+inline constexpr std::string_view PET_MURKA_PLUMP_BLINK = "art/pet-murka-plump.blink.png";
+inline constexpr std::array<ArtRegion, 1> PET_MURKA_PLUMP_BLINK_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's mentor.
+inline constexpr std::string_view PET_VASYA = "art/pet-vasya.png";
+inline constexpr std::array<ArtRegion, 1> PET_VASYA_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's mentor, eyes shut for a blink.
+inline constexpr std::string_view PET_VASYA_BLINK = "art/pet-vasya.blink.png";
+inline constexpr std::array<ArtRegion, 1> PET_VASYA_BLINK_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's mentor, plump.
+inline constexpr std::string_view PET_VASYA_PLUMP = "art/pet-vasya-plump.png";
+inline constexpr std::array<ArtRegion, 1> PET_VASYA_PLUMP_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The pets page's mentor, plump, eyes shut for a blink.
+inline constexpr std::string_view PET_VASYA_PLUMP_BLINK = "art/pet-vasya-plump.blink.png";
+inline constexpr std::array<ArtRegion, 1> PET_VASYA_PLUMP_BLINK_REGIONS{{
+    {"figure", {0, 0, 512, 512}},
+}};
+
+// The alliance page's workshop hall.
+inline constexpr std::string_view NETWORK_UNION = "art/network-union.png";
+inline constexpr std::array<ArtRegion, 1> NETWORK_UNION_REGIONS{{
+    {"picture", {0, 0, 720, 540}},
+}};
+
+// The feed page's board of pinned notes.
+inline constexpr std::string_view NETWORK_FEED = "art/network-feed.png";
+inline constexpr std::array<ArtRegion, 1> NETWORK_FEED_REGIONS{{
+    {"picture", {0, 0, 720, 540}},
+}};
+
+// The Opus Magnum countdown: a column per beat, the mentor above (rows 0-490) and Murka below (495-1024).
+inline constexpr std::string_view OPUS_COUNTDOWN = "art/opus-countdown.png";
+inline constexpr std::array<ArtRegion, 6> OPUS_COUNTDOWN_REGIONS{{
+    {"mentor3", {0, 0, 512, 490}},
+    {"mentor2", {512, 0, 512, 490}},
+    {"mentor1", {1024, 0, 512, 490}},
+    {"cat3", {0, 495, 512, 529}},
+    {"cat2", {512, 495, 512, 529}},
+    {"cat1", {1024, 495, 512, 529}},
+}};
+
 }  // namespace art
 
 }  // namespace cranklet::field

@@ -1,5 +1,7 @@
 #include "game/board_gesture.hpp"
 
+#include <cmath>
+
 namespace cranklet {
 
 std::optional<ui::InputEvent> BoardGesture::pointer_event(const ui::InputEvent& e, bool touch_emulates_mouse) {
@@ -26,6 +28,10 @@ std::optional<ui::InputEvent> BoardGesture::pointer_event(const ui::InputEvent& 
 }
 
 void BoardGesture::begin(ui::Vec2 point, std::string id, bool on_part, bool from_touch) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+    clear();
+    return;
+  }
   origin = point;
   part = std::move(id);
   travel_limit = on_part ? PART_DRAG_TRAVEL : TAP_TRAVEL;

@@ -5,6 +5,7 @@
 
 #include "field/garage_ui.hpp"
 #include "game/core/strings.hpp"
+#include "game/profile_setup.hpp"
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
 #include "model/level_dialogue.hpp"
@@ -243,13 +244,17 @@ void Game::_queue_render() {
 void Game::on_resized() {
   // Layout confirms the size again and again; only a real change rebuilds.
   if (size().x != _rendered_size.x || size().y != _rendered_size.y) _queue_render();
+  if (ProfileSetup* card = profile_card.get()) card->lay_out({0, 0, size().x, size().y});
 }
 
 bool Game::_story_showing() const { return static_cast<bool>(_story_layer); }
 
 void Game::_render() {
   render_pending = false;
-  if (overlay && overlay_kind == CardKind::profile) return;
+  if (overlay && overlay_kind == CardKind::profile) {
+    _render_dropped = true;
+    return;
+  }
   if (_story_showing()) {
     _render_after_story = true;
     return;
@@ -307,11 +312,23 @@ void Game::_render() {
     _present_entry();
     return;
   }
+  if (page == "developer_contact") {
+    _draw_developer_contact();
+    return;
+  }
   _draw_header();
+  if (page == "profile" || page == "settings") _draw_profile_area();
+  if (page == "pets") _draw_pets();
+  if (page == "chat") _draw_chat();
+  if (page == "union" || page == "feed") _draw_network();
   if (is_field_page(page)) {
     if (page == "sandbox") _draw_activities();
     _draw_field_page();
   }
+  if (page == "journey") _draw_map();
+  if (page == "shop") _draw_shop();
+  if (page == "workshop") _draw_workshop();
+  if (page == "inventory") _draw_inventory();
   if (page != "opus_magnum" && page != "lesson" && page != "course" && page != "trial") _draw_footer();
   if (page == "journey" || page == "workshop" || page == "shop" || page == "union" || page == "feed")
     _draw_activities();
@@ -328,7 +345,7 @@ void Game::_draw_background() {
   if (page == "menu") {
     GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
   } else if (page == "journey") {
-    GarageUi::picture(root, window, GarageUi::art(GarageUi::MAP), true);
+    _draw_journey_background(window);
   } else if (page == "union") {
     scenery::add(root, window, ALLIANCE_YARD);
   } else if (page == "course" && _field_uses_blueprint()) {
@@ -456,7 +473,7 @@ void Game::_back() {
     return;
   }
   if (overlay && overlay_kind == CardKind::profile) {
-    if (_profile_card_cancellable) _close_overlay();
+    if (_profile_card_cancellable) _close_profile_setup();
     return;
   }
   if (objective_pending && (page == "lesson" || page == "course")) {
@@ -556,9 +573,19 @@ void Game::_apply_sound_effects() {
 bool Game::_hide_development() const { return json::bool_or(progress->profile(), "hide_development", false); }
 
 void Game::_show_chat(const std::string& channel) {
-  if (channel != "direct") chat_source = channel;
+  if (_hide_development()) return;
   open_chat = channel;
-  _go("chat");
+  if (channel != "direct") {
+    chat_source = channel;
+    // A failed save is not told: the strip follows the channel until the
+    // game closes or the profile changes.
+    progress->set_chat_source(channel);
+  }
+  if (page == "chat") {
+    _queue_render();
+  } else {
+    _push("chat");
+  }
 }
 
 }  // namespace cranklet

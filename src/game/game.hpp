@@ -20,6 +20,7 @@
 
 #include "game/board_gesture.hpp"
 #include "game/core/progress.hpp"
+#include "game/developer_contact.hpp"
 #include "game/field_screen.hpp"
 #include "game/funnel_hints.hpp"
 #include "game/scenery.hpp"
@@ -29,6 +30,7 @@
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
 #include "ui/button.hpp"
+#include "ui/containers.hpp"
 #include "ui/label.hpp"
 #include "ui/picture.hpp"
 
@@ -44,6 +46,9 @@ struct GameServices {
   bool touch_emulates_mouse = true;
   // Makes the field screen of a field page; a stand-in when empty.
   std::function<FieldScreen*(Game&, ui::Control& parent, const FieldRequest&)> make_field;
+  // What the community page's report says of the device; empty asks SDL
+  // without a window.
+  std::function<DeviceFacts()> device_facts;
 };
 
 // The build-points counter of a field page.
@@ -58,6 +63,8 @@ enum class CardKind { none, message, objective, result, failure, purchase, profi
 
 // Routes two-finger touches on a field page to its field screen's part
 // transform; the last child of the game screen, so it hears every event first.
+class ProfileSetup;
+
 class FieldTouches : public ui::Control {
  public:
   FieldTouches();
@@ -242,6 +249,114 @@ class Game : public ui::Control {
   void _show_budget_help();
   ui::Button* add_reference_button(ui::Control& parent, float y);
   void _open_reference();
+
+  // ---- journey map (journey_page.cpp) ---------------------------------------------------
+  void _draw_journey_background(const ui::Rect& full_area);
+  bool _journey_uses_blueprint(int index) const;
+  void _draw_map();
+  void _draw_next_levels();
+  std::string _map_page_title(int index) const;
+  void _draw_crate(int slot, ui::Vec2 center, long long completed, bool blueprint);
+  void _tap_mound(int number);
+
+  // ---- shop (shop_page.cpp) ---------------------------------------------------------------
+  static constexpr std::array<Tab, 5> SHOP_TABS{
+      {{"parts", 65}, {"materials", 89}, {"modifiers", 109}, {"resources", 76}, {"treats", 85}}};
+  struct SubTab {
+    std::string_view section, caption;
+  };
+  static constexpr std::array<SubTab, 3> MATERIAL_TABS{
+      {{"materials", "standard_materials"}, {"fibers", "fibers"}, {"liquids", "liquids"}}};
+  ui::Handle<ui::ScrollContainer> shop_scroll;
+  void _draw_shop();
+  void _draw_material_tabs(float y);
+  void _select_shop_section(const std::string& section);
+  void _select_material_section(const std::string& section);
+  void _open_treat_shop();
+  ui::Button* _catalog_tab(const ui::Rect& area, const std::string& caption, std::function<void()> action,
+                           bool active);
+  ui::Control* _shop_list(const ui::Rect& area);
+  ui::Control* _catalog_card(ui::Control& cards, float card_height, float width = 330);
+  void _shop_part(ui::Control& cards, const PartDefinition& definition);
+  void _surface_card(ui::Control& cards, const std::string& section, const std::string& id, bool inventory = false);
+  std::string _material_fit(std::string_view section, std::string_view id) const;
+  void _draw_shop_parts(ui::Control& cards);
+  void _draw_shop_options(ui::Control& cards, const std::string& section);
+  void _draw_shop_resources(ui::Control& cards);
+  void _draw_shop_treats(ui::Control& cards);
+  // A paper card with the kind's icon and title, a note and a gold button.
+  ui::Button* _item_card(float y, std::string_view kind, const std::string& note, const std::string& action,
+                         std::function<void()> callback, ui::Control* parent = nullptr, float x = 62,
+                         float width = 356);
+  ui::Control* _resource_strip(float y);
+  void _purchase_price(ui::Button& button, long long price);
+  ui::Control* _resource_row(ui::Control& parent, const ui::Rect& area, const std::string& caption, long long coins,
+                             long long bolts = -1, float font_size = 16);
+  ui::Control* _amount_row(ui::Control& parent, const ui::Rect& area);
+  ui::Label* _resource_amount(ui::Control& row, std::string_view kind, long long amount, float font_size);
+  ui::Label* _resource_text(ui::Control& row, const std::string& caption, float font_size);
+  bool _buy_part(const PartDefinition& definition);
+  void _purchase_offer(const PartDefinition& definition);
+  bool _buy_bolt();
+  bool _buy_surface(const std::string& section, const std::string& id);
+  bool _buy_treat(const std::string& id);
+  void _open_trial(const PartDefinition& definition);
+  void _remember_shop_scroll();
+  // The shop's definitions in offer order.
+  std::vector<DefinitionRef> _offered_definitions() const;
+
+  // ---- workshop page, inventory, character upgrade (workshop_page.cpp) -------------------
+  void _draw_workshop();
+  void _draw_workshop_parts(float y);
+  void _select_workshop_part(const std::string& kind);
+  void _open_sandbox();
+  void _draw_inventory();
+  // The upgrade block with its top at y; returns the y under it.
+  float _draw_character_upgrade(float y, ui::Control* parent = nullptr);
+  ui::Control* _character_effects(ui::Control& parent, const ui::Rect& area, const std::string& caption,
+                                  long long coin_percent);
+  bool _upgrade();
+  // ---- profiles, settings, pets, chats and community (profile_page.cpp,
+  // settings_page.cpp, pet_page.cpp, chat_pages.cpp) ----------------------------
+  void _draw_profile_area();
+  void _draw_profile_page();
+  void _draw_profile_extras(const ui::Rect& area);
+  void _draw_settings();
+  void _draw_profile_list(const ui::Rect& area);
+  void _edit_profiles(bool enabled);
+  void _select_profile_for_removal(bool checked, const std::string& id, ui::Label* tick, ui::Button* remove_button);
+  void _update_delete_button(ui::Button* button);
+  void _confirm_profile_removal();
+  void _delete_profiles(const std::vector<std::string>& ids);
+  void _switch_profile(const std::string& id);
+  void _profile_switched(const std::string& destination = "menu");
+  void _create_profile();
+  std::string _engineer_name(long long number) const;
+  std::string _profile_name(const std::string& id) const;
+  void _change_language(const std::string& language);
+  void _change_sound_effects(bool enabled);
+  void _change_launch_cover(bool open);
+  void _change_development_visibility(bool enabled, ui::Button* checkbox);
+  void _open_profile_setup(bool new_profile, bool edit_profile = false);
+  bool _save_profile_setup(const std::string& nickname, int avatar, bool new_profile, bool edit_profile);
+  void _close_profile_setup();
+  // The first-run card: the menu of a profile never configured nor played.
+  bool _present_first_run();
+  void _draw_pets();
+  void _open_treat_shop_from_pets();
+  void _draw_chat();
+  void _draw_network();
+  void _draw_back_row();
+  void _draw_developer_contact();
+  std::string _report_details() const;
+  ui::Handle<ProfileSetup> profile_card;
+  // A rebuild was asked for while the profile card stood.
+  bool _render_dropped = false;
+  // The pets page's clock and the seed of its blink delays (tests fix both).
+  std::function<double()> pet_clock;
+  unsigned pet_seed = 0;
+  // The community page's links and report; tests put recording fakes here.
+  DeveloperContact::Services contact;
 
   void on_resized() override;
 

@@ -7,6 +7,7 @@
 
 #include "field/garage_ui.hpp"
 #include "game/game.hpp"
+#include "game/chat_view.hpp"
 #include "game/pet_icon.hpp"
 #include "game/picture_size.hpp"
 #include "model/story_data.hpp"
@@ -154,8 +155,8 @@ void Game::_draw_chat_shortcut() {
   GarageUi::screws(*b, {0, 0, r.w, r.h});
   auto* badge = GarageUi::panel(*b, {14, 12, 44, 34}, GarageUi::TEAL, 10);
   GarageUi::text(*badge, {0, 0, 44, 34}, "•••", 16, GarageUi::CREAM, true);
-  embolden(GarageUi::text(*b, {66, 6, 200, 18}, say(chat_source), 13, GarageUi::INK));
-  // The preview of the channel's messages comes with the chat pages.
+  embolden(GarageUi::text(*b, {66, 1, 200, 17}, say(chat_source), 12, GarageUi::INK));
+  ChatView::preview(*b, {66, 18}, ChatExamples::MESSAGES(chat_source), language());
   GarageUi::text(*b, {440, 0, 20, r.h}, "›", 24, GarageUi::INK, true);
 }
 

@@ -30,8 +30,8 @@ bool seen(const Json& profile, std::string_view event) {
 }  // namespace
 
 void Game::_present_entry() {
-  // The first-run profile card comes with the profile pages.
   if (render_pending || _story_showing()) return;
+  if (_present_first_run()) return;
   if (_show_entry_story()) return;
   if (page != "lesson" && page != "course") return;
   if (!_story_before_seen) {

@@ -25,6 +25,14 @@ struct Request {
   std::string body;
   double timeout_seconds = 30;              // the whole request, connect included
   std::size_t max_body_bytes = 16u << 20;   // a longer response body fails the request
+  // Off: a redirect is not followed and fails the request (ERROR_REDIRECT on
+  // the desktop; the browser's own failure in a web build), so nothing of
+  // the request goes to wherever the reply points.
+  bool follow_redirects = true;
+  // The browser refuses the request unless it goes to the page's own
+  // origin (fetch mode "same-origin"). The desktop has no page, so there it
+  // changes nothing.
+  bool same_origin = false;
 };
 
 struct Response {
@@ -57,5 +65,6 @@ bool url_allowed(std::string_view url);
 inline constexpr const char* ERROR_TIMEOUT = "timed out";
 inline constexpr const char* ERROR_TOO_LARGE = "response too large";
 inline constexpr const char* ERROR_REFUSED_URL = "not a web address";
+inline constexpr const char* ERROR_REDIRECT = "redirect refused";
 
 }  // namespace cranklet::http

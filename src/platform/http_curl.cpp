@@ -56,7 +56,7 @@ class CurlClient final : public Client {
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.follow_redirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     const double limit = std::isfinite(r.timeout_seconds) ? std::max(0.001, r.timeout_seconds) : 30.0;
@@ -137,16 +137,21 @@ class CurlClient final : public Client {
   void complete(Transfer& t, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    // A redirect that was not followed: curl leaves its target here.
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    const bool refused_redirect = result == CURLE_OK && !t.request.follow_redirects && location;
     drop(t);
     auto& r = t.response;
-    if (result == CURLE_OK) {
+    if (result == CURLE_OK && !refused_redirect) {
       r.ok = true;
       r.status = static_cast<int>(status);
       return;
     }
     r.body.clear();
     r.status = static_cast<int>(status);
-    if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) r.error = ERROR_TOO_LARGE;
+    if (refused_redirect) r.error = ERROR_REDIRECT;
+    else if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) r.error = ERROR_TOO_LARGE;
     else if (result == CURLE_OPERATION_TIMEDOUT) r.error = ERROR_TIMEOUT;
     else r.error = curl_easy_strerror(result);
   }

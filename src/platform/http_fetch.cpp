@@ -33,7 +33,7 @@ int next_token = 1;
 // limit instead of being held whole.
 EM_JS(void, cranklet_js_fetch,
       (int token, const char* method, const char* url, const char* headers, const char* body, int body_size,
-       double timeout_ms, double max_bytes),
+       double timeout_ms, double max_bytes, int follow_redirects, int same_origin),
       {
         var finished = false;
         var controller = new AbortController();
@@ -51,7 +51,9 @@ EM_JS(void, cranklet_js_fetch,
           _free(e);
         };
         var fail = function(status, error) { finish(false, status, new Uint8Array(0), error); };
-        var init = {method: UTF8ToString(method), signal: controller.signal, headers: {}};
+        var init = {method: UTF8ToString(method), signal: controller.signal, headers: {},
+                    redirect: follow_redirects ? "follow" : "error"};
+        if (same_origin) init.mode = "same-origin";
         var lines = UTF8ToString(headers).split("\n");
         for (var i = 0; i + 1 < lines.length; i += 2) init.headers[lines[i]] = lines[i + 1];
         if (body_size > 0 || init.method == "POST" || init.method == "PUT" || init.method == "PATCH")
@@ -108,7 +110,8 @@ class FetchClient final : public Client {
     ++_in_flight;
     const double limit = std::isfinite(request.timeout_seconds) ? std::max(0.001, request.timeout_seconds) : 30.0;
     cranklet_js_fetch(token, request.method.c_str(), request.url.c_str(), headers.c_str(), request.body.data(),
-                      static_cast<int>(request.body.size()), limit * 1000, static_cast<double>(request.max_body_bytes));
+                      static_cast<int>(request.body.size()), limit * 1000, static_cast<double>(request.max_body_bytes),
+                      request.follow_redirects ? 1 : 0, request.same_origin ? 1 : 0);
   }
 
   void poll() override {

@@ -118,6 +118,9 @@ class DesktopBridge final : public Bridge {
   }
   std::string pointer_type() const override { return ""; }
   std::string location() const override { return ""; }
+  std::string protocol() const override { return ""; }
+  std::string host_name() const override { return ""; }
+  std::string origin() const override { return ""; }
   void on_back(std::function<void()>) override {}
 
  private:

@@ -66,6 +66,13 @@ class Bridge {
   virtual std::string pointer_type() const = 0;
   // The page's address (location.href), "" when not available.
   virtual std::string location() const = 0;
+  // Parts of the address as the browser itself reads it (location.protocol
+  // such as "http:", location.hostname, location.origin such as
+  // "http://127.0.0.1:8000"), never parsed out of location(); "" when not
+  // available.
+  virtual std::string protocol() const = 0;
+  virtual std::string host_name() const = 0;
+  virtual std::string origin() const = 0;
   // The value of one query parameter of the page's address ("" when absent).
   std::string query_value(std::string_view name) const;
 

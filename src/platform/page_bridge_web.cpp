@@ -159,6 +159,12 @@ EM_JS(char*, cranklet_js_page_info, (int what), {
   var text = "";
   if (what == 0) {
     text = matchMedia("(pointer: coarse)").matches ? "touch" : matchMedia("(pointer: fine)").matches ? "mouse" : "";
+  } else if (what == 2) {
+    text = String(window.location.protocol);
+  } else if (what == 3) {
+    text = String(window.location.hostname);
+  } else if (what == 4) {
+    text = String(window.location.origin);
   } else {
     text = String(window.location.href);
   }
@@ -281,6 +287,9 @@ class WebBridge final : public Bridge {
 
   std::string pointer_type() const override { return take(cranklet_js_page_info(0)); }
   std::string location() const override { return take(cranklet_js_page_info(1)); }
+  std::string protocol() const override { return take(cranklet_js_page_info(2)); }
+  std::string host_name() const override { return take(cranklet_js_page_info(3)); }
+  std::string origin() const override { return take(cranklet_js_page_info(4)); }
   void on_back(std::function<void()> handler) override {
     registry().back = std::move(handler);
     cranklet_js_page_back();

@@ -254,6 +254,14 @@ float Control::effective_tap_travel() const {
   return 8;
 }
 
+Cursor Control::shown_cursor() const {
+  for (const Control* c = this; c; c = c->_parent) {
+    if (c->cursor != Cursor::arrow) return c->cursor;
+    if (c->pointing_cursor) return Cursor::hand;
+  }
+  return Cursor::arrow;
+}
+
 bool Control::is_tap(const InputEvent& e) const {
   bool release = (e.kind == EventKind::mouse_button || e.kind == EventKind::touch) && !e.pressed;
   return release && !e.canceled && e.travel <= effective_tap_travel();

@@ -39,6 +39,9 @@ enum class MouseFilter {
 
 enum class FocusMode { none, click, all };  // all: also reached by Tab
 
+// The pointer's shape over a control (the system's own cursors).
+enum class Cursor { arrow, hand, cross, resize };
+
 // Placement of a child inside the cell a container gives it.
 enum class Align { fill, begin, center, end };
 
@@ -191,8 +194,15 @@ class Control : public Trackable {
   // A control that drags by itself (a text selection, a slider) keeps its
   // pointer: scroll containers around it never steal it.
   bool keeps_pointer_drag = false;
-  // The pointer shows a pointing hand over the control.
+  // The pointer shows a pointing hand over the control (Cursor::hand).
   bool pointing_cursor = false;
+  // The pointer's shape over the control; an arrow defers to the parent.
+  Cursor cursor = Cursor::arrow;
+  // The shape the pointer takes over this control: the first of it and its
+  // ancestors that asks for one, else the arrow.
+  Cursor shown_cursor() const;
+  // Drawn in the grey look (Canvas::set_grey), with every descendant.
+  bool greyed = false;
 
   void grab_focus();
   void release_focus();

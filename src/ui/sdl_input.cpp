@@ -49,8 +49,8 @@ SdlInput::SdlInput(UiTree& tree) : _tree(tree) {}
 
 SdlInput::~SdlInput() {
   if (_text_input_installed) set_text_input_handler({});
-  if (_arrow) SDL_FreeCursor(_arrow);
-  if (_hand) SDL_FreeCursor(_hand);
+  for (SDL_Cursor* c : _cursors)
+    if (c) SDL_FreeCursor(c);
 }
 
 void SdlInput::set_view(const gfx::DesignView& view, Vec2 window) {
@@ -209,18 +209,16 @@ void SdlInput::update_cursor() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   Control* h = _tree.router().hovered();
   Control* held = _tree.router().mouse_holder();
-  bool hand = false;
-  for (Control* c = held ? held : h; c; c = c->parent())
-    if (c->pointing_cursor) {
-      hand = true;
-      break;
-    }
-  if (hand == _hand_shown) return;
-  if (!_arrow) _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  if (!_hand) _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  SDL_Cursor* c = hand ? _hand : _arrow;
-  if (c) SDL_SetCursor(c);
-  _hand_shown = hand;
+  const Control* over = held ? held : h;
+  const Cursor shape = over ? over->shown_cursor() : Cursor::arrow;
+  if (_shown && shape == _shape) return;
+  static constexpr SDL_SystemCursor SYSTEM[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
+                                                SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZENWSE};
+  const auto index = static_cast<std::size_t>(shape);
+  if (!_cursors[index]) _cursors[index] = SDL_CreateSystemCursor(SYSTEM[index]);
+  if (_cursors[index]) SDL_SetCursor(_cursors[index]);
+  _shape = shape;
+  _shown = true;
 }
 
 }  // namespace cranklet::ui

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "canvas/canvas.hpp"
+#include "ui/control.hpp"
 #include "ui/input.hpp"
 
 namespace cranklet::ui {
@@ -43,7 +44,7 @@ class SdlInput {
   // IME window beside the caret.
   void install_text_input();
 
-  // Sets the arrow or the pointing hand for what the pointer is over.
+  // Sets the system cursor of what the pointer is over (Control::shown_cursor).
   void update_cursor();
 
  private:
@@ -55,9 +56,9 @@ class SdlInput {
   Vec2 _window{480, 920};
   Vec2 _mouse;
   std::map<SDL_FingerID, int> _fingers;
-  SDL_Cursor* _arrow = nullptr;
-  SDL_Cursor* _hand = nullptr;
-  bool _hand_shown = false;
+  SDL_Cursor* _cursors[4] = {};
+  Cursor _shape = Cursor::arrow;
+  bool _shown = false;
   bool _text_input_installed = false;
 };
 

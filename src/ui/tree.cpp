@@ -106,6 +106,7 @@ void UiTree::_draw(Control& c, gfx::Canvas& canvas, Color parent_modulate) {
   canvas.apply(c.local_transform());
   c._draw_modulate = c.modulate().tinted(parent_modulate);
   if (c.clip_contents) canvas.clip({0, 0, c.size().x, c.size().y});
+  if (c.greyed) canvas.set_grey(true);
   c.draw(canvas);
   for (Control* ch : c.children_in_order()) _draw(*ch, canvas, c._draw_modulate);
   c.draw_over(canvas);

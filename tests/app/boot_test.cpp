@@ -123,17 +123,16 @@ TEST(Launch, EachStartPathDrawsItsFirstPageThroughTheHost) {
   EXPECT_EQ(game.title, cranklet::Strings::line("game", language));
   EXPECT_EQ(workshop.title, cranklet::WORKSHOP_TITLE);
   EXPECT_TRUE(near(workshop.corner, cranklet::WORKSHOP_BACKGROUND));
-  // A real page, not a flat colour: a card with text and a button.
+  // A real page, not a flat colour: a card with text and a button; the
+  // workshop opens on its level screen with the field and its panels.
   EXPECT_GT(game.colours, 20u);
   EXPECT_GT(workshop.colours, 20u);
-  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), "Проверить звук"), workshop.names.end());
-  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), cranklet::WORKSHOP_TITLE), workshop.names.end());
+  for (const char* name : {"Cranklet · Редактор", "Новый уровень", "Детали", "Уровень", "Поле"})
+    EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), name), workshop.names.end()) << name;
   // The game opens on its menu: Play and Settings.
   EXPECT_NE(std::find(game.names.begin(), game.names.end(), cranklet::Strings::line("play", language)), game.names.end());
   EXPECT_NE(std::find(game.names.begin(), game.names.end(), cranklet::Strings::line("settings", language)),
             game.names.end());
-  const std::string version = std::string("Версия ") + cranklet::build_version();
-  EXPECT_NE(std::find(workshop.names.begin(), workshop.names.end(), version), workshop.names.end());
   EXPECT_STRNE(cranklet::build_version(), "0.0.0") << "the version comes from the build";
 }
 

@@ -69,6 +69,11 @@ struct GameFixture : ::testing::Test {
   // packaged one, so a test shows only the story it sets up.
   Json entry_story = Json::object();
   bool developer = false;
+  // The first profile starts named, so the first-run card stays shut;
+  // tests of that card clear it.
+  bool configured = true;
+  // Where the store writes; a test makes commits fail through it.
+  Progress* store = nullptr;
 
   void open(bool developer_build = false) {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
@@ -83,7 +88,10 @@ struct GameFixture : ::testing::Test {
       field = f;
       return f;
     };
-    game = tree.root().add<Game>(std::make_unique<Progress>(dir.file("save.json")), std::move(services));
+    auto progress = std::make_unique<Progress>(dir.file("save.json"));
+    if (configured) progress->profile()["configured"] = true;
+    store = progress.get();
+    game = tree.root().add<Game>(std::move(progress), std::move(services));
     game->start();
     game->_entry_story = entry_story;
     frame();

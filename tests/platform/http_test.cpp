@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -123,6 +124,56 @@ TEST(HttpClient, LimitsAndFailuresAreReported) {
   auto smuggled = fetch(*client, {.url = server.url("/hello"), .headers = {{"X-A", "1\r\nX-B: 2"}}});
   ASSERT_TRUE(smuggled);
   EXPECT_FALSE(smuggled->ok);
+}
+
+// A redirect to another port: followed by default, refused when asked, and
+// then the other server never hears of the request or its headers.
+TEST(HttpClient, RedirectsAreFollowedOnlyWhenAllowed) {
+  httplib::Server target;
+  std::atomic<int> target_hits{0};
+  std::string seen_secret;
+  target.Get("/landed", [&](const httplib::Request& req, httplib::Response& res) {
+    ++target_hits;
+    seen_secret = req.get_header_value("X-Secret");
+    res.set_content("landed", "text/plain");
+  });
+  const int target_port = target.bind_to_any_port("127.0.0.1");
+  std::thread target_thread([&] { target.listen_after_bind(); });
+  httplib::Server origin;
+  origin.Get("/moved", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://127.0.0.1:" + std::to_string(target_port) + "/landed");
+  });
+  const int origin_port = origin.bind_to_any_port("127.0.0.1");
+  std::thread origin_thread([&] { origin.listen_after_bind(); });
+  for (int i = 0; i < 1000 && !(origin.is_running() && target.is_running()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::string moved = "http://127.0.0.1:" + std::to_string(origin_port) + "/moved";
+  auto client = make_client();
+
+  auto kept = fetch(*client, {.url = moved, .headers = {{"X-Secret", "s1"}}, .follow_redirects = false});
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->ok);
+  EXPECT_EQ(kept->error, ERROR_REDIRECT);
+  EXPECT_EQ(kept->status, 302);
+  EXPECT_TRUE(kept->body.empty());
+  EXPECT_EQ(target_hits, 0);
+
+  auto followed = fetch(*client, {.url = moved, .headers = {{"X-Secret", "s2"}}});
+  ASSERT_TRUE(followed);
+  EXPECT_TRUE(followed->ok) << followed->error;
+  EXPECT_EQ(followed->body, "landed");
+  EXPECT_EQ(target_hits, 1);
+
+  // The same-origin mode is the browser's; a desktop request goes out as before.
+  auto plain = fetch(*client, {.url = moved, .follow_redirects = false, .same_origin = true});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->error, ERROR_REDIRECT);
+
+  client.reset();  // its kept-alive connections would hold the servers' stop
+  origin.stop();
+  target.stop();
+  origin_thread.join();
+  target_thread.join();
 }
 
 TEST(HttpClient, OnlyWebAddressesLeave) {

@@ -67,6 +67,9 @@ TEST(PageBridge, DesktopSaysNotAvailable) {
   ASSERT_TRUE(clip);
   EXPECT_FALSE(clip->ok);
   EXPECT_EQ(b.location(), "");
+  EXPECT_EQ(b.protocol(), "");
+  EXPECT_EQ(b.host_name(), "");
+  EXPECT_EQ(b.origin(), "");
   EXPECT_EQ(b.pointer_type(), "");
   EXPECT_EQ(b.query_value("selftest"), "");
 }

@@ -1,6 +1,6 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by
 // playwright-core. Serves the build on 127.0.0.1, waits for the first drawn
-// frame, screenshots it, taps the page's button and hears the sound start,
+// frame, screenshots it, taps the workshop's button and hears the sound start,
 // taps the canvas, proves a saved file outlives a
 // reload, works the page bridge on a test element and the back action, and
 // fails on any console error or uncaught exception. A browser that cannot
@@ -33,8 +33,11 @@ async function main() {
   if (!fs.existsSync(path.join(siteDir, "cranklet.html"))) throw new Error(`no web build in ${siteDir}`);
   // Answers for the app's fetch client.
   const slowTimers = new Set();
+  let landed = 0;
   const server = await serve(siteDir, {
-    "/selftest-http": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("pong"),
+    "/selftest-http": (req, res) => res.writeHead(200, { "Content-Type": "text/plain", "Access-Control-Allow-Origin": "*" }).end("pong"),
+    "/selftest-redirect": (req, res) => res.writeHead(302, { Location: "/selftest-landed" }).end(),
+    "/selftest-landed": (req, res) => { ++landed; res.writeHead(200, { "Content-Type": "text/plain" }).end("landed"); },
     "/selftest-big": (req, res) => res.writeHead(200, { "Content-Type": "text/plain" }).end("x".repeat(64 * 1024)),
     "/selftest-slow": (req, res) => {
       const t = setTimeout(() => { slowTimers.delete(t); res.writeHead(200).end("late"); }, 3000);
@@ -57,10 +60,15 @@ async function main() {
       permissions: ["clipboard-read", "clipboard-write"],
     });
     const page = await context.newPage();
-    page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+    // The browser tells of the two requests it refuses on purpose.
+    const refusedOnPurpose = (m) =>
+      /selftest-(redirect|landed)$/.test(m.location().url || "") ||
+      (m.text().includes('Request mode is "same-origin"') && m.text().includes("/selftest-http"));
+    page.on("console", (m) => { if (m.type() === "error" && !refusedOnPurpose(m)) problems.push(`console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
-    // The app aborts these two itself (time limit, size limit).
-    const aborted = /\/selftest-(slow|big)$/;
+    // The app aborts these two itself (time limit, size limit); the browser
+    // refuses the redirect and the request to another origin.
+    const aborted = /\/selftest-(slow|big|redirect)$|^http:\/\/localhost:\d+\/selftest-http$/;
     page.on("requestfailed", (r) => { if (!aborted.test(r.url())) problems.push(`request failed: ${r.url()}`); });
     const text = (id) => page.locator(`#${id}`).textContent({ timeout: 30000 });
     const waitText = async (id, want) => {
@@ -77,7 +85,7 @@ async function main() {
     const box = await page.locator("#canvas").boundingBox();
     check(box && box.width > 100 && box.height > 100, "canvas fills the page", JSON.stringify(box));
     const corner = pngPixel(shot, Math.round((box.x + 4) * 2), Math.round((box.y + 4) * 2));
-    check(corner.join() === [0x1f, 0x2a, 0x44].join(), "the workshop's background is on the canvas", corner.join());
+    check(corner.join() === [0x18, 0x26, 0x22].join(), "the workshop's backdrop is on the canvas", corner.join());
     const middle = pngPixel(shot, Math.round((box.x + box.width / 2) * 2), Math.round((box.y + box.height / 2) * 2));
     check(middle.join() !== corner.join(), "the first frame is a page of controls, not a colour", middle.join());
     const pixels = await page.getAttribute("html", "data-cranklet-pixels");
@@ -100,10 +108,11 @@ async function main() {
     // The save is reported done only after the store took it.
     check((await waitText("cranklet-selftest", "saved")) === "saved", "file saved and flushed");
 
-    // The page's button, found where the control tree placed it, answers
-    // a tap: its count changes, and sound starts with that first gesture.
+    // The workshop's "Новый уровень", found where the control tree placed
+    // it, answers a tap: the status line changes, and sound starts with
+    // that first gesture.
     const controls = (await waitText("cranklet-selftest-controls", "")).split("\n");
-    const line = controls.find((l) => l.startsWith("Проверить звук|"));
+    const line = controls.find((l) => l.startsWith("Новый уровень|"));
     check(Boolean(line), "the page shows its button", controls.join(" / "));
     if (line) {
       const [x, y, w, h] = line.split("|")[1].split(",").map(Number);
@@ -111,9 +120,9 @@ async function main() {
       await page.touchscreen.tap(box.x + x + w / 2, box.y + y + h / 2);
       const after = await page.waitForFunction(() => {
         const e = document.getElementById("cranklet-selftest-controls");
-        return e && e.textContent.includes("Нажатий: 1") ? e.textContent : null;
+        return e && e.textContent.includes("Чистое поле.") ? e.textContent : null;
       }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(unchanged)");
-      check(after.includes("Нажатий: 1"), "a tap on the button reaches it through the router", after.split("\n").join(" / "));
+      check(after.includes("Чистое поле."), "a tap on the button reaches it through the router", after.split("\n").join(" / "));
       await page.screenshot({ path: path.join(outDir, "after-tap.png") });
       const audio = await page.waitForFunction(() => {
         const c = Module.SDL2?.audioContext;
@@ -178,7 +187,10 @@ async function main() {
     await page.goto(`${base}?selftest=http`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
     const answers = await waitText("cranklet-selftest", "http");
-    check(answers === "http 200:pong | response too large | timed out", "fetch answers, limits and time-outs", answers);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    check(answers === `http http: 127.0.0.1 ${origin} | 200:pong | response too large | timed out | failed | failed`,
+          "fetch answers, limits, time-outs, a refused redirect and a refused other origin", answers);
+    check(landed === 0, "the refused redirect was not followed", `${landed}`);
 
     // The game: "?game" opens its menu; Play is gold and opens the journey.
     await page.goto(`${base}?game&selftest=shown`);
@@ -209,7 +221,11 @@ async function main() {
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
       const story = now.split("\n").find((l) => /^\S+  ›\|/.test(l));
-      if (story) {
+      // The first-run card: the profile keeps its engineer name.
+      const ready = now.split("\n").find((l) => /^(Done|Готово|Tamam)\|/.test(l));
+      if (ready) {
+        await tapLine(ready);
+      } else if (story) {
         if (!garageSeen) {
           const shot = await page.screenshot();
           const glass = backdropPixel(shot, 320, 200), brick = backdropPixel(shot, 440, 520);

@@ -70,14 +70,18 @@ Painted paint(const Picture& picture) {
 }
 
 std::vector<Picture> pictures() {
-  return {garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
+  std::vector<Picture> all{garage_obstacles(), garage_mounts(), garage_controls(), garage_dispenser(),
           game_icons(), bolt(), journey(), workbench(),
           mentor(), mentor("crying"), mentor("explain"), mentor("thinking"), mentor("happy"), mentor("oops"),
           murka(), murka("explain"),
           garage_parts(), finish_hopper(), material_gate_hood(),
           garage_wall(), tutorial_pointer(),
           mentor_menu_developer(), splash(), victory_mentor(),
-          alliance_yard(), garage_interior(), blueprint_desk()};
+          alliance_yard(), garage_interior(), blueprint_desk(),
+          journey_crates(), journey_props(), journey_next_levels()};
+  for (Picture& p : profile_pictures()) all.push_back(std::move(p));
+  all.push_back(opus_countdown());
+  return all;
 }
 
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted) {

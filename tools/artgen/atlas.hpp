@@ -84,6 +84,8 @@ Picture finish_hopper();
 Picture material_gate_hood();
 // The mentor in a pose, painted into a picture of the portrait's frame.
 void paint_mentor(const Pen& pen, const std::string& pose);
+// Murka, neutral or explaining, painted into a picture of her frame.
+void paint_murka(const Pen& pen, bool explain);
 // The game screen's own pictures: the menu's mentor in developer mode and
 // the splash.
 Picture mentor_menu_developer();
@@ -102,6 +104,14 @@ std::string encode_png(const gfx::Image& image, int shown_width = 0, int shown_h
 std::string encode_webp(const gfx::Image& image);
 std::optional<gfx::Image> decode_webp(std::string_view bytes);
 bool write_picture(const Painted& painted, const std::string& path, std::string* error);
+// The journey map's crate sheet, its workshop props and the future page's crate.
+Picture journey_crates();
+Picture journey_props();
+Picture journey_next_levels();
+// The avatars' engineer sheets, the pets and the network pages' pictures.
+std::vector<Picture> profile_pictures();
+// The Opus Magnum countdown's portraits.
+Picture opus_countdown();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);

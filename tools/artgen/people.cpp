@@ -351,5 +351,6 @@ Picture murka(const std::string& pose) {
 namespace cranklet::artgen {
 
 void paint_mentor(const Pen& pen, const std::string& pose) { mentor_picture(pen, face_of(pose)); }
+void paint_murka(const Pen& pen, bool explain) { murka_picture(pen, explain); }
 
 }  // namespace cranklet::artgen

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "platform/files.hpp"
+#include "platform/page_bridge.hpp"
+#include "platform/sdl/facts.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet::sdl {
@@ -63,6 +65,14 @@ bool open_url(std::string_view url) {
   if (!url_can_open(url)) return false;
   const std::string copy(url);
   return SDL_OpenURL(copy.c_str()) == 0;
+}
+
+bool has_touchscreen() {
+#ifdef __EMSCRIPTEN__
+  return page::bridge().pointer_type() == "touch";
+#else
+  return touchscreen();
+#endif
 }
 
 }  // namespace cranklet::sdl

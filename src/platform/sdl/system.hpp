@@ -21,4 +21,8 @@ bool set_clipboard_text(std::string_view text);
 bool url_can_open(std::string_view url);
 bool open_url(std::string_view url);
 
+// Whether the author's pointer is a finger: in a page, the hosting page's
+// "(pointer: coarse)"; elsewhere, whether SDL knows a touch device.
+bool has_touchscreen();
+
 }  // namespace cranklet::sdl

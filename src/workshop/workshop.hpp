@@ -1,0 +1,345 @@
+#pragma once
+// The workshop: the authors' screen. It edits one level draft, kept in the
+// per-user folder and written after every accepted change, in one of two
+// modes: the authored level (editor mode) or the level as a player gets it
+// (player-test mode, never written). Every accepted edit takes one undo
+// snapshot in its mode's stack and ends with a full or a light commit.
+//
+// The object is one control; its level screen is built by _build_ui. The
+// data side (draft, modes, commits, undo, placing) works the same whether
+// or not the screen has been built, so it can be driven headless.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json.hpp"
+#include "model/level_data.hpp"
+#include "model/part_record.hpp"
+#include "platform/geometry.hpp"
+#include "ui/button.hpp"
+#include "ui/containers.hpp"
+#include "ui/control.hpp"
+#include "ui/edit.hpp"
+#include "ui/label.hpp"
+#include "ui/option_list.hpp"
+
+namespace cranklet {
+
+namespace field {
+class Board;
+class FieldCamera;
+class FieldTarget;
+}  // namespace field
+
+// What the workshop needs of the program around it.
+struct WorkshopServices {
+  // The per-user data folder that holds the draft and the settings file.
+  std::string user_dir;
+  // The platform's locale ("ru_RU.UTF-8", "en_US", ...); never changed.
+  std::string locale = "ru";
+  // The platform has a touchscreen (or, on the web, a coarse pointer).
+  bool touch_input = false;
+  // The author's pack library; empty means the stock pack only.
+  Json library = Json::array();
+};
+
+// One undo step: the level as it was, with its packs shared between every
+// snapshot that holds the same ones (packs carry sprites of megabytes).
+struct LevelSnapshot {
+  Json data = Json::object();  // the level's keys without "packs"
+  std::shared_ptr<const Json> packs;
+  std::vector<PartRecord> parts;
+  std::shared_ptr<const CampaignBuild> guard;
+  // Editor-mode snapshots carry the draft's journey binding.
+  bool bound = false;
+  int source_level = 0;
+  std::string revision;
+};
+
+class Workshop : public ui::Control {
+ public:
+  static constexpr std::string_view DRAFT_FILE = "garage-draft-v1.json";
+  static constexpr std::string_view BROKEN_DRAFT_FILE = "garage-draft-v1.json.bad";
+  static constexpr std::string_view INTERFACE_FILE = "workshop-interface.cfg";
+  static constexpr std::string_view SOURCE_LEVEL_KEY = "workshop_source_level";
+  static constexpr std::string_view REVISION_KEY = "workshop_project_revision";
+  static constexpr std::size_t UNDO_DEPTH = 40;
+  static constexpr double HALF_CELL = 24.0;
+  static constexpr double RAIL_SNAP = 13.0;
+  static constexpr double DRAG_START = 5.0;
+  static constexpr double HANDLE_REACH = 11.0;
+  static constexpr double HIT_MIN = 27.0;
+  static constexpr float COMPACT_BELOW = 870;
+  static constexpr float FONT_SIZE = 15;
+  static constexpr gfx::Color IVORY = gfx::Color::rgb(0xf1e6d3);
+  static constexpr gfx::Color MUTED = gfx::Color::rgb(0xb8beb1);
+  static constexpr gfx::Color ACCENT = gfx::Color::rgb(0xefb363);
+  static constexpr gfx::Color PANEL = gfx::Color::rgb(0x263733);
+  static constexpr gfx::Color BACKDROP = gfx::Color::rgb(0x182622);
+  static constexpr gfx::Color STAGE_SURFACE = gfx::Color::rgb(0x101d19);
+
+  explicit Workshop(WorkshopServices services);
+  ~Workshop() override;
+
+  // The start-up steps; run once, with the workshop in the tree.
+  void start();
+  // The data side of the start-up alone: the draft read, the first refresh.
+  void start_headless();
+
+  // ---- state (Parts of the workshop name these; other screens use them) ----
+  LevelDocument admin_level;
+  LevelDocument player_level;
+  bool has_player_level = false;
+  std::string player_source;
+  bool playing_as_user = false;
+  std::string player_kit = "basic";
+  std::deque<LevelSnapshot> history, player_history;
+  long long last_score = -1;
+  int _source_lesson = 0;
+  std::string _source_revision;
+  std::string selected;
+  std::string placing;
+  bool dragging = false, dragged = false;
+  geometry::Vec2 drag_origin, drag_offset;
+  std::optional<PartRecord> size_drag;
+  geometry::Vec2 size_handle, size_pointer;
+  bool snap = true;
+  int next_id = 1;
+  std::map<std::string, DefinitionRef> catalog_index;
+  bool show_field = false;
+  std::string pack_filter;
+  bool _keep_cover_open = false;
+  // The board's ghost: a candidate part and whether it may be placed.
+  std::optional<PartRecord> draft;
+  bool valid_draft = true;
+  // The status line's text (shown on the screen when it is built).
+  std::string status_text;
+
+  // The current level: the authored one in editor mode, the player's one
+  // in player-test mode (the same object, not a copy).
+  LevelDocument& level() { return playing_as_user ? player_level : admin_level; }
+  const LevelDocument& level() const { return playing_as_user ? player_level : admin_level; }
+  std::deque<LevelSnapshot>& undo_stack() { return playing_as_user ? player_history : history; }
+
+  // ---- draft file and commits ----
+  std::string draft_path() const;
+  std::string interface_path() const;
+  LevelDocument _read_draft();
+  // Writes the draft (editor mode only); false when it was refused or failed.
+  bool _persist();
+  void _changed(const std::string& message);
+  // The light commit's tail: the change is already made in place after a
+  // _checkpoint; saves, enables undo and redraws. False when the change
+  // was taken back (the draft text would have been too long).
+  bool _light_commit();
+  void _status(const std::string& message);
+  void _refresh();
+  void _refresh_score();
+  std::string score_text() const;
+
+  // ---- modes, undo, replacement ----
+  void _switch_mode(bool to_player);
+  void _checkpoint();
+  void _undo();
+  void _replace(LevelDocument next, const std::string& message, bool checkpoint = true, int source_lesson = -1,
+                const std::string& revision = "", bool persist = true);
+  void _clear_tools();
+  void _new_level();
+  void _demo_level();
+  void _relay_level();
+  void _load_example(LevelDocument next, const std::string& note);
+  LevelDocument _authored_level() const;
+  std::optional<LevelDocument> _verified_run_layout();
+  // True when the title was changed.
+  bool _rename(const std::string& text, const std::string& language);
+  std::string _title_for(const std::string& language) const;
+  bool _run_blocks_editing() const;
+  void _clear_run();
+  bool _read_cover_preference();
+  void _set_cover_preference(bool open);
+  std::string _say(std::string_view key) const;
+
+  // ---- board editing ----
+  bool player_locked(const PartRecord& part) const;
+  const PartRecord* _lookup(std::string_view id) const;
+  int _index(std::string_view id) const;
+  std::string _hit(geometry::Vec2 at) const;
+  PartRecord _new_part_at(geometry::Vec2 at);
+  static double _default_angle(std::string_view kind);
+  PartRecord _moved(const PartRecord& part, geometry::Vec2 at) const;
+  geometry::Vec2 _snap_rails(const PartRecord& part, geometry::Vec2 at) const;
+  std::string _placement_issue(const PartRecord& part) const;
+  std::vector<PartRecord> _entries_with(const PartRecord& part) const;
+  // True when the part was stored.
+  bool _put(const PartRecord& part);
+  std::vector<PartRecord> _hanging_targets(std::string_view rope_id, std::string_view exclude = "",
+                                           bool fixed_end = true) const;
+  std::string _nearest_hanging_target(geometry::Vec2 at) const;
+  void _remove_selected();
+  void _rotate(double degrees);
+  void _change_setting(const std::string& key, const Json& value);
+  void _show_draft(const std::optional<PartRecord>& part);
+  std::string _label_size(const PartRecord& part) const;
+  void _shift_size(int direction);
+  // What a part shows as: a paused test's moved body, else the stored record.
+  PartRecord visible_part(const PartRecord& part) const;
+  std::function<PartRecord(const PartRecord&)> visible_part_hook;
+
+  // ---- palette, kits, inspector helpers ----
+  void _select_tool(const std::string& id);
+  void _set_kit(const std::string& kit);
+  void _check_kit();
+  std::vector<std::string> _materials(const std::vector<std::string>& allowed) const;
+  std::vector<std::string> _materials() const;
+  PartRecord _inlet() const;
+  std::string _campaign_difficulty(long long part_count) const;
+  std::string _apply_rope_settings(const std::string& part_id, const std::string& length,
+                                   const std::string& hook_from, const std::string& hook_to);
+  void _change_wire(const std::string& source_id, const std::string& target_id);
+  void _set_traveller_material(const std::string& value);
+  void _set_field_theme(const std::string& theme);
+  void _set_field_height(int rows);
+  void _toggle_campaign_budget(bool enabled);
+  void _toggle_field_walls(bool enabled);
+  void _toggle_kit(const std::string& key, bool value);
+  void _set_timer_delay(const std::string& timer_id, long long delay);
+
+  // ---- the level screen ----
+  // Controls of the level screen; empty before _build_ui.
+  ui::Handle<ui::ScrollContainer> _level_scroll;
+  ui::Handle<ui::BoxContainer> columns;
+  ui::Handle<ui::Panel> left, right;
+  ui::Handle<ui::VBox> stage, palette, inspector;
+  ui::Handle<ui::Label> status, scores;
+  ui::Handle<ui::ScrollBar> field_scroll;
+  ui::Handle<ui::OptionList> kit_menu, pack_menu;
+  ui::Handle<ui::Button> machine_tab, field_tab;
+  bool compact = false;
+  // Pointer events of the field picture, in picture coordinates.
+  std::function<void(ui::InputEvent&)> on_field_input;
+
+  field::Board& board();
+  field::FieldTarget& field_target();
+  field::FieldCamera& camera();
+
+  // The compact layout's stage height for a window of that size.
+  static float compact_stage_height(float width, float height);
+  void _fit_desktop_stage();
+  void _refresh_palette();
+  void _refresh_size_controls();
+  void _refresh_hints();
+  void _show_level_hint(const std::string& actor, const std::string& caption);
+  const std::string& shown_hint_actor() const { return _hint_actor; }
+  void _load_lesson(int number);
+  void _open_parts();
+  void _reset_run();
+  void _level_settings();
+  void _campaign_difficulty_options(ui::Control& box, const std::string& language);
+  static std::vector<std::string> difficulty_choices(long long part_count);
+  // The definition ids the palette offers now.
+  std::vector<std::string> _palette_ids() const;
+
+  // ---- widget helpers with the workshop's look ----
+  static gfx::StyleBox _style(gfx::Color color, float radius, float inset);
+  static void _theme(ui::Button& button);
+  static void _theme(ui::EditControl& edit);
+  static ui::Label* _label(ui::Control& parent, const std::string& text, float font_size, gfx::Color color);
+  static ui::Button* _button(ui::Control& parent, const std::string& text, std::function<void()> callback);
+  static ui::Button* _toggle(ui::Control& parent, const std::string& text, std::function<void(bool)> callback);
+  static ui::CheckBox* _check(ui::Control& parent, const std::string& text, bool on,
+                              std::function<void(bool)> callback);
+  static ui::OptionList* _options(ui::Control& parent, const std::vector<std::string>& rows, int chosen,
+                                  std::function<void(int)> callback);
+  static ui::VBox* _vbox(ui::Control& parent, float gap);
+  static ui::Panel* _panel(ui::Control& parent);
+  static void _remove_children(ui::Control& parent);
+
+  // ---- interface language ----
+  bool english() const;
+  std::string language() const;
+
+  const WorkshopServices& services() const { return _services; }
+  // Draft writes that failed so far (the status line says so each time).
+  int failed_writes = 0;
+  // Drops the story draft that the level story page holds open, when set.
+  std::function<void()> drop_story_draft;
+  // The run on the field, as the run code reports it: a run exists, it is
+  // a recorded test, and that test is playing.
+  bool run_exists = false;
+  bool test_exists = false;
+  bool test_playing = false;
+
+ protected:
+  WorkshopServices _services;
+  std::shared_ptr<const Json> _packs_share;
+  bool _checkpoint_pending = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::string _startup_notice;
+
+  // A broken draft that could not be set aside is never overwritten.
+  bool _draft_blocked = false;
+
+  LevelSnapshot _snapshot();
+  static LevelDocument _document(const LevelSnapshot& snapshot);
+  void _restore(const LevelSnapshot& snapshot);
+  // The draft's text; false when it is too long to read back.
+  bool _draft_text(std::string& out) const;
+  bool _write_draft(const std::string& text);
+  // A refused commit: the checkpoint taken for it is taken back.
+  void _take_back();
+
+  // The screen's side of the commits; each does nothing before _build_ui.
+ public:
+  void _build_ui();
+  void _resize_layout();
+  void _set_campaign_difficulty(const std::string& id);
+
+ protected:
+  void _show_status();
+  void _light_refresh();
+  void _clear_gesture();
+  void _scroll_to_top();
+  void _draw_run_console();
+  void _refresh_ui();
+  void _refresh_catalog();
+  void _refresh_inspector();
+  void _redraw_board();
+  void _refresh_field();
+  void _make_field();
+  void _build_field(ui::Control& surface);
+  void _place_picture();
+  ui::Rect _picture_rect() const;
+  void _style_scroll_bar(ui::ScrollBar& bar);
+  void _field_scrolled(float value);
+  ui::LineEdit* _title_input(ui::Control& parent, const std::string& language);
+  std::vector<std::string> _available_packs() const;
+  const Json* _pack(std::string_view id) const;
+  void _material_option(ui::Control& parent, const std::string& title, const std::string& current,
+                        const std::vector<std::string>& allowed, std::function<void(std::string)> changed);
+  void _rope_controls(ui::Control& box, const PartRecord& rope, const std::string& language);
+  void _wire_controls(ui::Control& box, const PartRecord& source, const std::string& language);
+
+  bool _built = false;
+  bool _grid = true;
+  std::unique_ptr<field::FieldTarget> _target;
+  std::unique_ptr<field::FieldCamera> _camera;
+  std::unique_ptr<field::Board> _board;
+  ScopedConnection _camera_moved;
+  ui::Handle<ui::Control> _picture, _field_surface, _console_space, _size_row, _hint_buttons, _hint_card;
+  std::string _hint_actor;
+  ui::Handle<ui::Button> _editor_toggle, _player_toggle, _new_button, _undo_button, _parts_button, _reset_button,
+      _minus, _plus, _grid_toggle, _snap_toggle;
+  ui::Handle<ui::CheckBox> _cover_check;
+  ui::Handle<ui::Label> _size_text, _field_size, _title_ru_label, _title_en_label;
+  ui::Handle<ui::LineEdit> _title_ru, _title_en;
+  ui::Handle<ui::OptionList> _theme_menu, _journey_list;
+  std::vector<ui::Handle<ui::Control>> _editor_only;
+  std::vector<std::string> _kit_rows, _pack_rows;
+};
+
+}  // namespace cranklet

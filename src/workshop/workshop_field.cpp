@@ -1,0 +1,147 @@
+// The stage's field: the board drawn off-screen and shown as a picture kept
+// at the standard field's aspect, the camera and its scroll bar.
+#include <algorithm>
+
+#include "canvas/canvas.hpp"
+#include "field/board.hpp"
+#include "field/field_camera.hpp"
+#include "field/field_target.hpp"
+#include "model/catalog.hpp"
+#include "model/packs.hpp"
+#include "ui/picture.hpp"
+#include "workshop/workshop.hpp"
+
+namespace cranklet {
+
+namespace {
+
+// Shows the board's picture at the field's aspect, centred in the surface.
+class StagePicture : public ui::Control {
+ public:
+  explicit StagePicture(Workshop& owner) : _owner(owner) { pointing_cursor = false; }
+  void draw(gfx::Canvas& canvas) override {
+    field::Board& board = _owner.board();
+    board.render(canvas);
+    gfx::Picture picture = _owner.field_target().picture();
+    if (picture) canvas.draw_picture(picture, {0, 0, size().x, size().y});
+  }
+  void on_gui_input(ui::InputEvent& e) override {
+    if (_owner.on_field_input) _owner.on_field_input(e);
+  }
+
+ private:
+  Workshop& _owner;
+};
+
+// The dark surface the picture stands on.
+class StageSurface : public ui::Control {
+ public:
+  void draw(gfx::Canvas& canvas) override {
+    canvas.draw_style_box({0, 0, size().x, size().y}, Workshop::_style(Workshop::STAGE_SURFACE, 6, 0));
+  }
+};
+
+}  // namespace
+
+Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
+  if (!_services.library.is_array() || _services.library.empty()) _services.library = Packs::stock();
+}
+
+Workshop::~Workshop() { *_alive = false; }
+
+field::Board& Workshop::board() { return *_board; }
+field::FieldTarget& Workshop::field_target() { return *_target; }
+field::FieldCamera& Workshop::camera() { return *_camera; }
+
+void Workshop::_make_field() {
+  if (_board) return;
+  _target = std::make_unique<field::FieldTarget>();
+  _camera = std::make_unique<field::FieldCamera>();
+  _board = std::make_unique<field::Board>();
+  _camera->bind_view(*_target);
+  _board->mouse_handles = !_services.touch_input;
+  _board->set_any_caption(english() ? "ANY" : "ЛЮБАЯ");
+  _board->set_level(level());
+  _camera->set_extent(_board->extent());
+  _board->bind_theme(*_target, nullptr, *_camera);
+  _camera_moved = _camera->moved.connect([this] {
+    if (field_scroll) field_scroll->set_value(_camera->offset());
+  });
+}
+
+void Workshop::_build_field(ui::Control& row) {
+  _make_field();
+  // A plain control, not a panel: the picture keeps the place it is given.
+  auto* surface = row.add<StageSurface>();
+  surface->expand_h = true;
+  surface->expand_v = true;
+  surface->mouse_filter = ui::MouseFilter::pass;
+  _field_surface = surface;
+  auto* picture = surface->add<StagePicture>(*this);
+  picture->accessibility_name = "Поле";
+  _picture = picture;
+  surface->resized.connect([this] { _place_picture(); });
+}
+
+void Workshop::_place_picture() {
+  if (!_picture || !_field_surface) return;
+  const ui::Vec2 room = _field_surface->size();
+  const float scale = std::min(room.x / float(Catalog::WORLD.x), room.y / float(Catalog::WORLD.y));
+  const ui::Vec2 shown{float(Catalog::WORLD.x) * scale, float(Catalog::WORLD.y) * scale};
+  _picture->set_rect({(room.x - shown.x) / 2, (room.y - shown.y) / 2, shown.x, shown.y});
+}
+
+ui::Rect Workshop::_picture_rect() const { return _picture ? _picture->rect() : ui::Rect{}; }
+
+void Workshop::_style_scroll_bar(ui::ScrollBar& bar) { field::FieldScrollArt::style_editor(bar); }
+
+void Workshop::_field_scrolled(float value) {
+  if (!_camera) return;
+  _camera->following = false;
+  _camera->set_offset(value);
+}
+
+void Workshop::_refresh_field() {
+  if (!_board) return;
+  const geometry::Vec2 extent = Catalog::world_size(level().data);
+  _camera->set_extent({float(extent.x), float(extent.y)});
+  if (field_scroll) {
+    field_scroll->set_range(float(extent.y), 768);
+    field_scroll->set_value(_camera->offset());
+    field_scroll->set_visible(extent.y > Catalog::WORLD.y);
+  }
+  _board->set_level(level());
+  _board->selected = selected;
+  _board->player_view = playing_as_user;
+  _board->draft = draft;
+  _board->valid_draft = valid_draft;
+  _board->set_show_grid(_grid);
+  _board->request_redraw();
+  _place_picture();
+}
+
+void Workshop::_redraw_board() {
+  if (!_board) return;
+  _board->set_level(level());
+  _board->selected = selected;
+  _board->draft = draft;
+  _board->valid_draft = valid_draft;
+  _board->resizing = size_drag.has_value();
+  _board->set_show_grid(_grid);
+  _board->request_redraw();
+}
+
+void Workshop::_scroll_to_top() {
+  if (_camera) _camera->set_offset(0);
+}
+
+void Workshop::_clear_gesture() {}
+void Workshop::_draw_run_console() {}
+void Workshop::_open_parts() {}
+void Workshop::_reset_run() {
+  _clear_run();
+  _status("Исходная расстановка восстановлена.");
+  _refresh();
+}
+
+}  // namespace cranklet
