@@ -1,9 +1,10 @@
 #pragma once
-// The size of a packaged PNG read from its first bytes, before any decoder
-// runs. A picture painted at a fraction of the size it is laid out at is
-// stored at its painted size and names its shown size in a private chunk
-// ("crSZ": shown width and height, 4 bytes each, big-endian, before the
-// image data); the canvas gives such a picture its shown size, so layouts,
+// The size of a packaged PNG or WebP picture read from its chunks, before
+// any decoder runs. A picture painted at a fraction of the size it is laid
+// out at is stored at its painted size and names its shown size in a
+// private chunk ("crSZ": shown width and height, 4 bytes each, big-endian;
+// in a PNG before the image data, in a WebP file of the extended form
+// anywhere); the canvas gives such a picture its shown size, so layouts,
 // regions and marks in the shown size's pixels hold whatever the file holds.
 #include <cstdint>
 #include <optional>
@@ -22,10 +23,15 @@ struct Size {
 // The sizes of PNG bytes (the start of the file is enough); nothing when
 // they do not begin as a PNG.
 std::optional<Size> of_png(std::string_view bytes);
-// The same for a file, reading only its start.
+// The sizes of a whole WebP file; nothing when it is not one whose size can
+// be read.
+std::optional<Size> of_webp(std::string_view bytes);
+// The same for a file of either kind, reading only the chunk headers it needs.
 std::optional<Size> of_file(const std::string& path);
 
 // The chunk that names a shown size, to go right after the PNG's header.
 std::string shown_size_chunk(int width, int height);
+// Its 8 bytes of data, as a WebP chunk carries them.
+std::string shown_size_data(int width, int height);
 
 }  // namespace cranklet::picture_header
