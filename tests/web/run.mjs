@@ -217,6 +217,8 @@ async function main() {
       return pngPixel(shot, Math.round(x * 2), Math.round(y * 2));
     };
     let garageSeen = false;
+    // The menu: its sign and Play (the journey page has a Play of its own).
+    const onMenu = (text) => /^Cranklet\|/m.test(text) && /^(Play|Играть|Oyna)\|/m.test(text);
     await waitText("cranklet-selftest-controls", "");
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
@@ -235,7 +237,7 @@ async function main() {
           }
         }
         await tapLine(story);
-      } else if (!/^(Play|Играть|Oyna)\|/m.test(now)) {
+      } else if (!onMenu(now)) {
         await page.keyboard.press("Escape");
         await page.waitForTimeout(200);
       } else {
@@ -255,8 +257,9 @@ async function main() {
       await page.touchscreen.tap(gameBox.x + x + w / 2, gameBox.y + y + h / 2);
       const journey = await page.waitForFunction(() => {
         const e = document.getElementById("cranklet-selftest-controls");
-        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) && !/^(Play|Играть|Oyna)\|/m.test(e.textContent)
-          ? "journey" : null;
+        // The journey page: its header and its stage bar.
+        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) &&
+          /^(Previous stage|Предыдущий этап|Önceki etap)\|/m.test(e.textContent) ? "journey" : null;
       }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(still the menu)");
       check(journey === "journey", "Play opens the journey", journey);
       await page.screenshot({ path: path.join(outDir, "game-journey.png") });
