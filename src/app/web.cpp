@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/level_data.hpp"
 #include "platform/files.hpp"
 #include "platform/http.hpp"
 #include "platform/log.hpp"
@@ -16,6 +17,7 @@
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
 #include "ui/control.hpp"
+#include "workshop/local_project_api.hpp"
 #endif
 
 namespace cranklet {
@@ -155,6 +157,30 @@ void selftest_http(ScreenHost& host) {
   client->send({.url = other, .same_origin = true}, answer(4, false));
 }
 
+// ?selftest=project: the workshop's client of the local project service, in
+// the page the service served: discovery, then level 11 read and saved back
+// with a new title. Served from anywhere else it finds nothing and says so
+// by saying nothing.
+void selftest_project(ScreenHost& host) {
+  static std::unique_ptr<LocalProjectApi> api;
+  api = std::make_unique<LocalProjectApi>(host.http(), page::bridge());
+  api->connected.connect([] {
+    report("cranklet-selftest-project", "connected");
+    api->request("/documents/levels/11", "GET", "", "", [](int status, const Json& opened) {
+      LevelResult level = LevelData::parse(json::string_or(opened, "source", ""));
+      if (status != 200 || !level.ok)
+        return report("cranklet-selftest-project", "open " + text::format_int(status) + " " + LocalProjectApi::reply_error(opened));
+      level.level.data["title"] = "Сохранено из браузера";
+      api->request("/documents/levels/11", "PUT", LevelData::dump(level.level) + "\n",
+                   json::string_or(opened, "revision", ""), [](int saved, const Json& reply) {
+                     report("cranklet-selftest-project", "saved " + text::format_int(saved) + " " +
+                                                             json::string_or(reply, "path", LocalProjectApi::reply_error(reply)));
+                   });
+    });
+  });
+  api->discover();
+}
+
 }  // namespace
 
 void prepare_page() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas"); }
@@ -232,6 +258,7 @@ void on_screen_started(ScreenHost& host) {
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
   if (selftest == "http") selftest_http(host);
+  if (selftest == "project") selftest_project(host);
 }
 
 #endif

@@ -331,6 +331,12 @@ inline constexpr std::array<ArtRegion, 1> PET_VASYA_PLUMP_BLINK_REGIONS{{
     {"figure", {0, 0, 512, 512}},
 }};
 
+// The community page's scene; the harlequin's face fills avatar 2's square.
+inline constexpr std::string_view DEVELOPER_CONTACT = "art/developer-contact.webp";
+inline constexpr std::array<ArtRegion, 1> DEVELOPER_CONTACT_REGIONS{{
+    {"harlequin", {140, 527, 728, 728}},
+}};
+
 // The alliance page's workshop hall.
 inline constexpr std::string_view NETWORK_UNION = "art/network-union.png";
 inline constexpr std::array<ArtRegion, 1> NETWORK_UNION_REGIONS{{
@@ -352,6 +358,17 @@ inline constexpr std::array<ArtRegion, 6> OPUS_COUNTDOWN_REGIONS{{
     {"cat3", {0, 495, 512, 529}},
     {"cat2", {512, 495, 512, 529}},
     {"cat1", {1024, 495, 512, 529}},
+}};
+
+// The part picker's category pictures in 128-pixel tiles: rails, cargo, motion; gates, devices, field.
+inline constexpr std::string_view PART_CATEGORIES = "art/part-categories.png";
+inline constexpr std::array<ArtRegion, 6> PART_CATEGORIES_REGIONS{{
+    {"rails", {0, 0, 128, 128}},
+    {"cargo", {128, 0, 128, 128}},
+    {"motion", {256, 0, 128, 128}},
+    {"gates", {0, 128, 128, 128}},
+    {"devices", {128, 128, 128, 128}},
+    {"field", {256, 128, 128, 128}},
 }};
 
 }  // namespace art

@@ -15,18 +15,6 @@ namespace cranklet {
 
 using field::GarageUi;
 
-namespace {
-
-// The largest text size from 16 down to 11 at which the caption fits.
-float tab_text_size(const std::string& caption, float room) {
-  const auto fonts = gfx::Fonts::shared();
-  float size = 16;
-  while (size > 11 && fonts->width(caption, gfx::Font::of(size)) > room) size -= 1;
-  return size;
-}
-
-}  // namespace
-
 void Game::_draw_back_row() {
   auto* b = GarageUi::button(*page_root.get(), {10, 92, 112, 42}, "‹  " + say("back"), [this] { _back(); });
   b->accessibility_name = say("back");
@@ -41,9 +29,7 @@ void Game::_draw_chat() {
     const std::string channel(ChatExamples::CHANNELS[i]);
     const std::string caption = say(channel);
     const bool selected = channel == open_chat;
-    auto* tab = GarageUi::button(root, {x, 142, widths[i], 44}, caption, [this, channel] { _show_chat(channel); },
-                                 selected ? GarageUi::GOLD : GarageUi::PAPER, tab_text_size(caption, widths[i] - 12));
-    tab->accessibility_name = caption;
+    _catalog_tab({x, 142, widths[i], 44}, caption, [this, channel] { _show_chat(channel); }, selected);
     x += widths[i] + 5;
   }
   const auto& messages = ChatExamples::MESSAGES(open_chat);

@@ -317,7 +317,7 @@ void Game::_render() {
     return;
   }
   _draw_header();
-  if (page == "profile" || page == "settings") _draw_profile_area();
+  if (page == "profile" || page == "settings" || page == "inventory") _draw_profile_area();
   if (page == "pets") _draw_pets();
   if (page == "chat") _draw_chat();
   if (page == "union" || page == "feed") _draw_network();
@@ -328,7 +328,6 @@ void Game::_render() {
   if (page == "journey") _draw_map();
   if (page == "shop") _draw_shop();
   if (page == "workshop") _draw_workshop();
-  if (page == "inventory") _draw_inventory();
   if (page != "opus_magnum" && page != "lesson" && page != "course" && page != "trial") _draw_footer();
   if (page == "journey" || page == "workshop" || page == "shop" || page == "union" || page == "feed")
     _draw_activities();

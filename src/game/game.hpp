@@ -302,7 +302,7 @@ class Game : public ui::Control {
   bool _buy_treat(const std::string& id);
   void _open_trial(const PartDefinition& definition);
   void _remember_shop_scroll();
-  // The shop's definitions in offer order.
+  // The shop's definitions in offer order, without the empty ones.
   std::vector<DefinitionRef> _offered_definitions() const;
 
   // ---- workshop page, inventory, character upgrade (workshop_page.cpp) -------------------
@@ -320,7 +320,6 @@ class Game : public ui::Control {
   // settings_page.cpp, pet_page.cpp, chat_pages.cpp) ----------------------------
   void _draw_profile_area();
   void _draw_profile_page();
-  void _draw_profile_extras(const ui::Rect& area);
   void _draw_settings();
   void _draw_profile_list(const ui::Rect& area);
   void _edit_profiles(bool enabled);
@@ -343,7 +342,6 @@ class Game : public ui::Control {
   // The first-run card: the menu of a profile never configured nor played.
   bool _present_first_run();
   void _draw_pets();
-  void _open_treat_shop_from_pets();
   void _draw_chat();
   void _draw_network();
   void _draw_back_row();

@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "game/chat_view.hpp"
 #include "game/pet_icon.hpp"
+#include "game/profile_avatars.hpp"
 #include "game/picture_size.hpp"
 #include "model/story_data.hpp"
 #include "platform/data_root.hpp"
@@ -93,7 +94,7 @@ void Game::_draw_header() {
   auto* avatar = GarageUi::button(root, {10, 14, 70, 70}, "", [this] { _push("profile"); }, GarageUi::TEAL, 19, 14);
   avatar->tooltip = say("profile");
   avatar->accessibility_name = say("profile");
-  auto* face = GarageUi::avatar(*avatar, {5, 5, 60, 60});
+  auto* face = ProfileAvatars::draw(*avatar, {5, 5, 60, 60}, int(json::int_or(progress->profile(), "avatar", 0)), true);
   if (lesson) face->set_modulate(gfx::Color{1, 1, 1, 0.75f});
   avatar->set_disabled(page == "profile" || page == "trial" || lesson);
 

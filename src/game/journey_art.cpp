@@ -447,4 +447,35 @@ void JourneyArt::Pennant::draw(gfx::Canvas& canvas) {
   canvas.draw_line({-10, -28}, {-19, -29}, tinted(CREAM), 1.6f);
 }
 
+// ---- backdrop -------------------------------------------------------------------------------
+
+JourneyBackdrop::JourneyBackdrop() { mouse_filter = ui::MouseFilter::ignore; }
+
+Rect JourneyBackdrop::strip(Vec2 window, Vec2 picture, float column_x) {
+  if (!(picture.x > 0 && picture.y > 0) || !(window.y > 0)) return {};
+  const float w = std::max(480.0f, window.y * picture.x / picture.y);
+  if (window.x > w) return {column_x + 240 - w / 2, 0, w, window.y};
+  return {0, 0, window.x, window.y};
+}
+
+void JourneyBackdrop::draw(gfx::Canvas& canvas) {
+  const float W = size().x, H = size().y;
+  if (!(W > 0 && H > 0)) return;
+  const gfx::Picture picture = scenery.empty() ? gfx::Picture{} : picture_of(canvas, scenery);
+  const Rect r = picture ? strip(size(), picture.size(), column_x) : Rect{};
+  if (r.empty() || r.w < W) cover(canvas, W, H);
+  if (!r.empty()) canvas.draw_picture(picture, r, tinted(gfx::colors::white));
+}
+
+void JourneyBackdrop::cover(gfx::Canvas& canvas, float W, float H) {
+  const gfx::Picture bench = workbench.empty() ? gfx::Picture{} : picture_of(canvas, workbench);
+  if (!bench) return;
+  const float k = std::max(W / float(bench.width), H / float(bench.height));
+  const float bw = float(bench.width) * k, bh = float(bench.height) * k;
+  canvas.push();
+  canvas.clip({0, 0, W, H});
+  canvas.draw_picture(bench, {(W - bw) / 2, (H - bh) / 2, bw, bh}, tinted(tint));
+  canvas.pop();
+}
+
 }  // namespace cranklet

@@ -126,4 +126,25 @@ class JourneyArt : public ui::Control {
   };
 };
 
+// The scenery of a map page over the whole window: the picture stretched
+// into a strip as wide as its own aspect asks at the page's height, over the
+// tinted workbench where the window is wider. The strip's width comes from
+// the picture's size when it is drawn; a picture that is missing or does not
+// decode leaves the tinted workbench alone (or nothing at all).
+class JourneyBackdrop : public ui::Control {
+ public:
+  JourneyBackdrop();
+  std::string scenery;    // a packaged path, "" for none
+  std::string workbench;  // "" for none
+  ui::Color tint{1, 1, 1, 1};
+  float column_x = 0;     // the 480-wide column's left edge, in this control
+  void draw(gfx::Canvas& canvas) override;
+  // The strip's rectangle for a picture of that size; empty for a picture
+  // without a size.
+  static ui::Rect strip(ui::Vec2 window, ui::Vec2 picture, float column_x);
+
+ private:
+  void cover(gfx::Canvas& canvas, float w, float h);
+};
+
 }  // namespace cranklet

@@ -9,7 +9,6 @@
 #include "game/game.hpp"
 #include "game/journey_art.hpp"
 #include "model/campaign.hpp"
-#include "platform/files.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet {
@@ -30,45 +29,6 @@ constexpr gfx::Color BLUEPRINT_TINT = gfx::Color::rgb(0x4a4e54);
 constexpr gfx::Color GARAGE_TINT = gfx::Color::rgb(0x75614c);
 
 void embolden(ui::Label* label) { label->set_font(gfx::Font::bold_of(label->font().size)); }
-
-// The scenery of a map page over the whole window. The strip's width comes
-// from the picture's own size when it is drawn; a picture that is missing or
-// does not decode leaves the tinted workbench alone (or nothing at all).
-class JourneyBackdrop : public ui::Control {
- public:
-  JourneyBackdrop() { mouse_filter = ui::MouseFilter::ignore; }
-  std::string scenery;    // "" for none
-  std::string workbench;  // "" for none
-  gfx::Color tint = gfx::colors::white;
-  float column_x = 0;     // the 480-wide column's left edge, in this control
-
-  void draw(gfx::Canvas& canvas) override {
-    const float W = size().x, H = size().y;
-    if (!(W > 0 && H > 0)) return;
-    const gfx::Picture picture = scenery.empty() ? gfx::Picture{} : canvas.load_optional_picture(scenery);
-    const bool drawable = picture && picture.width > 0 && picture.height > 0;
-    const float w = drawable ? std::max(Game::WIDTH, H * float(picture.width) / float(picture.height)) : 0;
-    if (!drawable || W > w) cover(canvas, W, H);
-    if (!drawable) return;
-    if (W > w) {
-      canvas.draw_picture(picture, {column_x + Game::WIDTH / 2 - w / 2, 0, w, H}, tinted(gfx::colors::white));
-    } else {
-      canvas.draw_picture(picture, {0, 0, W, H}, tinted(gfx::colors::white));
-    }
-  }
-
- private:
-  void cover(gfx::Canvas& canvas, float W, float H) {
-    const gfx::Picture bench = workbench.empty() ? gfx::Picture{} : canvas.load_optional_picture(workbench);
-    if (!bench || bench.width <= 0 || bench.height <= 0) return;
-    const float k = std::max(W / float(bench.width), H / float(bench.height));
-    const float bw = float(bench.width) * k, bh = float(bench.height) * k;
-    canvas.push();
-    canvas.clip({0, 0, W, H});
-    canvas.draw_picture(bench, {(W - bw) / 2, (H - bh) / 2, bw, bh}, tinted(tint));
-    canvas.pop();
-  }
-};
 
 // A crate's tap area: invisible at rest, lit on hover, darkened when held.
 ui::Button* hit_area(ui::Control& parent, const ui::Rect& r) {
@@ -120,14 +80,7 @@ void Game::_draw_journey_background(const ui::Rect& full_area) {
   backdrop->column_x = -full_area.x;
   backdrop->workbench = field::art_path(GarageUi::GARAGE);
   backdrop->tint = blueprint ? BLUEPRINT_TINT : GARAGE_TINT;
-  if (files::exists(field::art_path(own))) {
-    backdrop->scenery = field::art_path(own);
-  } else if (blueprint) {
-    // Until the page's own scenery is packaged: the blueprint paper in the column.
-    _blueprint_backdrop({0, 0, WIDTH, height});
-  } else {
-    backdrop->scenery = field::art_path(GarageUi::MAP);
-  }
+  backdrop->scenery = field::art_path(own);
   if (!blueprint) {
     auto* dressing = root.add<JourneyArt::WorkshopDressing>();
     dressing->set_rect({0, 0, WIDTH, height});

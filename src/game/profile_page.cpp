@@ -64,12 +64,13 @@ void Game::_draw_profile_page() {
   auto* pencil = GarageUi::panel(*face, {104, 104, 32, 32}, GarageUi::GOLD, 16);
   GarageUi::text(*pencil, {0, 0, 32, 32}, "✎", 18, GarageUi::INK, true);
 
-  auto* name = GarageUi::text(root, {20, 288, 440, 36}, _profile_name(_active_id()), 26, GarageUi::CREAM, true);
+  auto* name = GarageUi::text(root, {20, 288, 440, 36}, _profile_name(_active_id()), 26, GarageUi::INK, true);
   name->set_font(gfx::Font::bold_of(26));
   GarageUi::text(root, {20, 324, 440, 26},
                  text::fill(say("lesson_count"), {std::to_string(json::int_or(record, "completed", 0)), "200"}), 17,
-                 GarageUi::CREAM, true);
-  _draw_profile_extras({20, 360, 440, height - 84 - 72 - 360 - 150});
+                 GarageUi::INK, true);
+  const float under = _draw_character_upgrade(362);
+  _resource_strip(under + 12);
 
   const float y = height - 84 - 72 - (_hide_development() ? 0 : 60);
   auto* inventory = GarageUi::button(root, {20, y, 136, 56}, say("inventory"), [this] { _push("inventory"); });
@@ -77,12 +78,6 @@ void Game::_draw_profile_page() {
   _settings_button({164, y, 152, 56});
   auto* menu = GarageUi::button(root, {324, y, 136, 56}, say("menu"), [this] { _go("menu"); });
   menu->accessibility_name = say("menu");
-}
-
-void Game::_draw_profile_extras(const ui::Rect& area) {
-  // The character upgrade and the resource strip come with the workshop
-  // and shop pages.
-  (void)area;
 }
 
 // ---- the profile card ------------------------------------------------------------

@@ -37,7 +37,7 @@ void Game::_draw_settings() {
   const std::string lang = language();
 
   GarageUi::pictogram(root, {20, 148, 27, 27}, "language");
-  auto* heading = GarageUi::text(root, {54, 142, 150, 40}, say("language"), 20, GarageUi::CREAM);
+  auto* heading = GarageUi::text(root, {54, 142, 150, 40}, say("language"), 20, GarageUi::INK);
   heading->set_font(gfx::Font::bold_of(20));
   auto* list = root.add<ui::OptionList>();
   list->set_rect({210, 140, 250, 42});
@@ -67,7 +67,7 @@ void Game::_draw_settings() {
                              [this, cover] { _change_launch_cover(!cover); });
   c->tooltip = say("keep_launch_open_note");
   c->accessibility_name = say("keep_launch_open");
-  auto* note = GarageUi::text(root, {24, 294, 432, 34}, say("keep_launch_open_note"), 13, GarageUi::CREAM);
+  auto* note = GarageUi::text(root, {24, 294, 432, 34}, say("keep_launch_open_note"), 13, GarageUi::INK);
   note->set_wrap(true);
 
   const bool hidden = _hide_development();
@@ -77,7 +77,7 @@ void Game::_draw_settings() {
   toggle->accessibility_name = say("hide_development");
   toggle->toggled.connect(*this, [this, toggle](bool on) { _change_development_visibility(on, toggle); });
 
-  auto* profile_note = GarageUi::text(root, {24, 384, 432, 36}, say("new_profile_note"), 13, GarageUi::CREAM);
+  auto* profile_note = GarageUi::text(root, {24, 384, 432, 36}, say("new_profile_note"), 13, GarageUi::INK);
   profile_note->set_wrap(true);
   auto* fresh = GarageUi::button(root, {20, 424, 214, 48}, say("new_profile"), [this] { _create_profile(); },
                                  GarageUi::GOLD);
@@ -95,7 +95,7 @@ void Game::_draw_profile_list(const ui::Rect& area) {
   const std::string active = _active_id();
   ui::Button* remove = nullptr;
   if (!profile_cleanup) {
-    auto* label = GarageUi::text(root, {area.x + 4, area.y, 250, 42}, say("profiles"), 20, GarageUi::CREAM);
+    auto* label = GarageUi::text(root, {area.x + 4, area.y, 250, 42}, say("profiles"), 20, GarageUi::INK);
     label->set_font(gfx::Font::bold_of(20));
     auto* select = GarageUi::button(root, {area.x + area.w - 160, area.y, 160, 42}, say("profile_select"),
                                     [this] { _edit_profiles(true); });

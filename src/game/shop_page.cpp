@@ -4,7 +4,6 @@
 // part just bought.
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "field/garage_ui.hpp"
 #include "game/core/pet_care.hpp"
@@ -14,7 +13,6 @@
 #include "model/campaign.hpp"
 #include "model/catalog.hpp"
 #include "model/catalog_offers.hpp"
-#include "model/packs.hpp"
 #include "platform/text.hpp"
 #include "ui/theme.hpp"
 #include "ui/tree.hpp"
@@ -69,6 +67,12 @@ ui::Control* slot(ui::Control& cards, float w, float h) {
 
 float caption_width(const std::string& caption, float size) {
   return std::ceil(ui::text_width(caption, gfx::Font::of(size))) + 2;
+}
+
+// A caption that shrinks, from its size down to 11, until it fits the button.
+void fit_caption(ui::Button& b, float size) {
+  while (size > 11 && ui::text_width(b.text(), gfx::Font::of(size)) > b.size().x - 12) size -= 1;
+  b.set_font(gfx::Font::of(size));
 }
 
 // Disables the button once its purchase is done, so a second tap before the
@@ -252,7 +256,7 @@ ui::Control* Game::_shop_list(const ui::Rect& area) {
   scroll->dead_zone = LIST_DEAD_ZONE;
   scroll->accessibility_name = "shop_list";
   auto* cards = scroll->add<ui::VBox>(CARD_GAP);
-  cards->mouse_filter = ui::MouseFilter::pass;
+  cards->mouse_filter = ui::MouseFilter::ignore;
   shop_scroll = scroll;
   return cards;
 }
@@ -266,23 +270,9 @@ void Game::_remember_shop_scroll() {
 }
 
 std::vector<DefinitionRef> Game::_offered_definitions() const {
-  // The stock pack's order first, then every other offered id.
   std::vector<DefinitionRef> out;
-  std::set<std::string> listed;
-  static const Json stock = Packs::stock();
-  for (const Json& pack : stock) {
-    const Json* parts = json::find(pack, "parts");
-    if (!parts || !parts->is_array()) continue;
-    for (const Json& d : *parts) {
-      const std::string id = json::string_or(d, "id", "");
-      auto it = part_definitions.find(id);
-      if (it == part_definitions.end() || !it->second || listed.count(id)) continue;
-      listed.insert(id);
-      out.push_back(it->second);
-    }
-  }
   for (const auto& [id, definition] : part_definitions)
-    if (definition && !listed.count(id)) out.push_back(definition);
+    if (definition) out.push_back(definition);
   return out;
 }
 
@@ -306,7 +296,7 @@ void Game::_shop_part(ui::Control& cards, const PartDefinition& definition) {
   const long long unlock = Campaign::threshold(definition);
   const long long completed = json::int_or(progress->profile(), "completed", 0);
   const long long price = Campaign::price(definition);
-  const ui::Rect button_rect{150, 46, 168, 36};
+  const ui::Rect button_rect{86, 46, 232, 36};
   auto* b = GarageUi::button(*card, button_rect, "", nullptr, GarageUi::GOLD, 15);
   b->accessibility_description = name;
   if (progress->has_part(id, &definition)) {
@@ -322,6 +312,7 @@ void Game::_shop_part(ui::Control& cards, const PartDefinition& definition) {
     b->set_text(say("missing_part"));
     b->set_disabled(true);
   }
+  fit_caption(*b, 15);
   if (b->accessibility_name.empty()) b->accessibility_name = name + " · " + b->text();
   const DefinitionRef copy = std::make_shared<const PartDefinition>(definition);
   b->pressed.connect(once_bought(b, [this, copy] { return _buy_part(*copy); }));
@@ -386,13 +377,14 @@ void Game::_surface_card(ui::Control& cards, const std::string& section, const s
     l->h_align = ui::HAlign::right;
     return;
   }
-  auto* b = GarageUi::button(*card, {w - 182, h - 44, 168, 36}, caption, nullptr, GarageUi::GOLD, 15);
+  auto* b = GarageUi::button(*card, {w - 182, h - 38, 168, 30}, caption, nullptr, GarageUi::GOLD, 15);
   if (price_row) {
     _purchase_price(*b, *option->price);
     b->set_disabled(!progress->can_buy_surface_option(section, id));
   } else {
     b->set_disabled(true);
     b->accessibility_name = name + " · " + caption;
+    fit_caption(*b, 15);
   }
   b->accessibility_description = name;
   b->pressed.connect(once_bought(b, [this, section, id] { return _buy_surface(section, id); }));

@@ -72,7 +72,7 @@ void Game::_draw_workshop() {
     tab->tooltip = say(kind);
     tab->accessibility_name = say(kind);
     GarageUi::part_icon(*tab, {(r.w - 38) / 2, 5, 38, 38}, kind);
-    GarageUi::text(*tab, {2, 44, r.w - 4, 22}, say(shortened ? kind + "_short" : kind), 11, GarageUi::INK, true);
+    GarageUi::text(*tab, {1, 41, r.w - 2, 28}, say(shortened ? kind + "_short" : kind), 11, GarageUi::INK, true);
   }
   _draw_workshop_parts(GRID_Y);
 
@@ -156,7 +156,7 @@ void Game::_draw_workshop_parts(float y) {
   scroll->dead_zone = 9;
   scroll->accessibility_name = "workshop_parts";
   auto* grid = scroll->add<ui::Control>();
-  grid->mouse_filter = ui::MouseFilter::pass;
+  grid->mouse_filter = ui::MouseFilter::ignore;
   const std::size_t rows = (listed.size() + 1) / 2;
   const float h = rows ? float(rows) * (GRID_CELL.y + GRID_GAP) - GRID_GAP : 0;
   grid->set_custom_minimum_size({GRID.x, h});
@@ -202,7 +202,7 @@ void Game::_draw_inventory() {
   scroll->dead_zone = 9;
   scroll->accessibility_name = "inventory_list";
   auto* cards = scroll->add<ui::VBox>(10);
-  cards->mouse_filter = ui::MouseFilter::pass;
+  cards->mouse_filter = ui::MouseFilter::ignore;
   for (std::string_view section : {"materials", "modifiers", "liquids"}) {
     for (const SurfaceOption& o : CatalogOffers::options(section)) {
       if (!o.sold() || !progress->has_surface_option(section, o.id)) continue;

@@ -113,8 +113,11 @@ Bounds overlap_bounds(const PartRecord& part) {
   return b;
 }
 
+// One memo per thread: the level tool checks levels on every core and the
+// project service reads two saves at once, and a shared memo swapped by one
+// reader under another's feet corrupts both.
 CatalogueMemo& catalogue_memo() {
-  static CatalogueMemo memo;
+  thread_local CatalogueMemo memo;
   return memo;
 }
 

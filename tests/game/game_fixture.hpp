@@ -39,6 +39,8 @@ class FieldDouble : public FieldScreen, public FunnelBoard {
   int overview_starts = 0;
   bool transform_starts = true;
   std::vector<std::string> calls;
+  bool has_won = false;  // the level's run was won
+  bool won() const override { return has_won; }
   std::optional<float> camera_offset() const override { return offset; }
   void set_camera_offset(float o) override { offset = o; }
   void start_overview() override { ++overview_starts; }

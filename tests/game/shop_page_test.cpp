@@ -308,6 +308,15 @@ TEST_F(ShopPage, PartPurchaseOffersATrialAndKeepsTheScroll) {
   ASSERT_TRUE(list());
   EXPECT_FLOAT_EQ(list()->scroll().y, scrolled);
 
+  // Back closes the offer the same way.
+  game->_purchase_offer(*last);
+  frame();
+  ASSERT_EQ(game->overlay_kind, CardKind::purchase);
+  key(ui::Key::escape);
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_EQ(game->page, "shop");
+  EXPECT_FLOAT_EQ(list()->scroll().y, scrolled);
+
   // Bought again from a fresh profile state: "try_part" leads to the bench, Back to the shop.
   game->progress->profile()["owned"] = Json::array();
   open_shop("parts");
@@ -445,6 +454,19 @@ TEST_F(ShopPage, CharacterUpgradeNeedsThePriceAndABolt) {
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(bolts(), 0);
   }
+  // The profile page carries the block and the strip.
+  set_profile("character_level", 1);
+  set_profile("coins", 300);
+  set_profile("bolts", 1);
+  game->_go("profile");
+  frame();
+  const std::string second = text::fill(game->say("character_upgrade"), {"300", "1"});
+  ASSERT_TRUE(tap(second));
+  EXPECT_EQ(json::int_or(game->progress->profile(), "character_level", 0), 2);
+  EXPECT_EQ(game->page, "profile");
+  EXPECT_TRUE(find(text::fill(game->say("character_tier"), {"3"})));
+  EXPECT_TRUE(find(game->say("coins") + " 0"));
+  EXPECT_TRUE(find(text::fill(game->say("character_upgrade"), {"600", "1"})));
   // The top tier: its own line and no button.
   set_profile("character_level", 3);
   set_profile("coins", 10000);

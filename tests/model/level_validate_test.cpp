@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/economy.hpp"
@@ -493,6 +494,36 @@ TEST(LevelValidate, PacksEnabledOrNot) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.level.data["packs"].size(), 2u);  // the stock pack is put in
   EXPECT_EQ(LevelData::score(r.level), 7);
+}
+
+TEST(LevelValidate, LevelsWithTheirOwnPacksCheckOnTwoThreadsAtOnce) {
+  // Each level's part comes from its own pack; a checker that took the other
+  // thread's catalogue would call the part unknown or score it wrongly.
+  auto level_with_pack = [](const char* definition, int points) {
+    Json doc = minimal_level();
+    Json pack = {{"id", "mine"}, {"title", "Мой пак"},
+                 {"parts", {{{"id", definition}, {"base", "domino"}, {"title", "Домино"}, {"points", points}}}}};
+    doc["packs"] = Json::array({pack});
+    Json p = part("p", "domino", 5, 5);
+    p["catalog_id"] = definition;
+    add(doc, p);
+    return doc;
+  };
+  const Json a = level_with_pack("domino_a", 7);
+  const Json b = level_with_pack("domino_b", 9);
+  auto check = [](const Json& doc, int points, int* wrong) {
+    for (int i = 0; i < 300; ++i) {
+      const LevelResult r = LevelData::validate(doc);
+      if (!r.ok || LevelData::score(r.level) != points) ++*wrong;
+    }
+  };
+  int wrong_a = 0, wrong_b = 0;
+  std::thread ta(check, std::cref(a), 7, &wrong_a);
+  std::thread tb(check, std::cref(b), 9, &wrong_b);
+  ta.join();
+  tb.join();
+  EXPECT_EQ(wrong_a, 0);
+  EXPECT_EQ(wrong_b, 0);
 }
 
 TEST(LevelValidate, RopesWithFixedAndMovingFirstEnds) {

@@ -15,6 +15,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { CHROMIUM_ARGS, findChromium, pngPixel, serve } from "./lib.mjs";
+import { checkProjectService } from "./project.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(root, process.argv[2] || "build-web");
@@ -299,6 +300,8 @@ async function main() {
     check(unsaved.startsWith("failed:") && unsaved.includes("no storage here"), "a save without a store reports it", unsaved);
     check(noStoreLog.some((t) => t.includes("no storage here")), "the missing store is logged", noStoreLog.join(" | "));
     await noStore.close();
+
+    await checkProjectService({ browser, root, siteDir, check, problems });
   } finally {
     await browser.close();
     for (const t of slowTimers) clearTimeout(t);

@@ -81,6 +81,7 @@ std::vector<Picture> pictures() {
           journey_crates(), journey_props(), journey_next_levels()};
   for (Picture& p : profile_pictures()) all.push_back(std::move(p));
   all.push_back(opus_countdown());
+  all.push_back(part_categories());
   return all;
 }
 

@@ -112,6 +112,8 @@ Picture journey_next_levels();
 std::vector<Picture> profile_pictures();
 // The Opus Magnum countdown's portraits.
 Picture opus_countdown();
+// The part picker's category tiles.
+Picture part_categories();
 
 // The C++ header with every picture's path and region table.
 std::string region_table(const std::vector<Picture>& pictures, const std::vector<Painted>& painted);

@@ -248,6 +248,66 @@ void feed_picture(const Pen& pen) {
   }
 }
 
+// The community scene: a club room at dusk, string lights and posters, and
+// the harlequin leaning in, his face filling the square (140, 527) 728 x 728.
+void community_picture(const Pen& pen) {
+  const Rgba WALL_TOP = Rgba::hex(0x3b3552), WALL_LOW = Rgba::hex(0x5a4a6a);
+  pen.fill(rect(0, 0, 960, 1800), down(0, WALL_TOP, 1800, WALL_LOW));
+  for (int k = 0; k < 9; ++k) {
+    const double x = 40 + k * 110;
+    pen.fill(rect(x, 0, x + 4, 1420), WALL_TOP.lighter(0.08));
+  }
+  // Posters on the wall.
+  const Rgba posters[] = {Rgba::hex(0xe9893f), Rgba::hex(0x438477), Rgba::hex(0xffc052)};
+  for (int k = 0; k < 3; ++k) {
+    const double x = 70 + k * 300, y = 150 + (k % 2) * 60;
+    inked(pen, rect(x, y, x + 220, y + 280, 8), down(y, posters[k].lighter(0.2), y + 280, posters[k].darker(0.15)));
+    inked(pen, circle({x + 110, y + 120}, 60), solid(CREAM.alpha(0.85)), 4);
+    for (int line = 0; line < 3; ++line) pen.fill(rect(x + 40, y + 205 + line * 20, x + 180 - line * 24, y + 213 + line * 20, 4), INK.alpha(0.5));
+  }
+  // String lights across the top.
+  for (int k = 0; k < 16; ++k) {
+    const double x = 30 + k * 60, y = 70 + 26 * std::sin(k * 0.7);
+    pen.fill(circle({x, y}, 26), Rgba::hex(0xffe08a).alpha(0.18));
+    inked(pen, circle({x, y}, 10), solid(k % 3 == 0 ? Rgba::hex(0xffc052) : (k % 3 == 1 ? Rgba::hex(0xf08a7a) : Rgba::hex(0x8fd3f0))), 3);
+  }
+  // The harlequin: a diamond-patterned collar, a white face with a painted
+  // mask and a three-pointed cap with bells.
+  const V c{504, 930};
+  inked(pen, polygon({{100, 1800}, {180, 1380}, {504, 1270}, {828, 1380}, {908, 1800}}), solid(Rgba::hex(0x2f2a44)));
+  for (int k = 0; k < 8; ++k) {
+    const double x = 120 + k * 96;
+    const Rgba d = k % 2 ? Rgba::hex(0xc8452f) : Rgba::hex(0xffc052);
+    inked(pen, polygon({{x + 48, 1330}, {x + 96, 1420}, {x + 48, 1510}, {x, 1420}}), solid(d), 5);
+  }
+  inked(pen, ellipse(c, {286, 330}), radial(c + V{-80, -110}, 420, Rgba::hex(0xfffaf0), Rgba::hex(0xe6dccd)));
+  // The cap.
+  inked(pen, polygon({{220, 770}, {130, 560}, {330, 700}, {504, 520}, {678, 700}, {878, 560}, {788, 770}}),
+        down(520, Rgba::hex(0xc8452f), 780, Rgba::hex(0x8f2f20)));
+  pen.fill(polygon({{330, 700}, {504, 520}, {504, 760}, {300, 770}}), Rgba::hex(0x6f8fb8).alpha(0.85));
+  inked(pen, rect(210, 740, 798, 800, 26), solid(Rgba::hex(0xffc052)));
+  for (V bell : {V{130, 560}, V{504, 520}, V{878, 560}}) inked(pen, circle(bell, 34), radial(bell + V{-10, -10}, 40, BRASS.lighter(0.3), BRASS.darker(0.2)));
+  // The painted mask around the eyes, the eyes and a star on the cheek.
+  for (double side : {-1.0, 1.0}) {
+    const V e = c + V{side * 110, 10};
+    pen.fill(polygon({e + V{-80, 0}, e + V{0, -74}, e + V{80, 0}, e + V{0, 74}}), (side < 0 ? Rgba::hex(0x2f2a44) : Rgba::hex(0xc8452f)).alpha(0.9));
+    pen.fill(ellipse(e, {36, 40}), Rgba::hex(0xffffff));
+    pen.fill(circle(e + V{6, 6}, 20), INK);
+    pen.fill(circle(e + V{0, -4}, 7), Rgba::hex(0xffffff));
+    pen.fill(stroke({e + V{-50, -92}, e + V{0, -112}, e + V{50, -96}}, 8), INK);
+  }
+  const V star = c + V{170, 150};
+  std::vector<V> pts;
+  for (int k = 0; k < 10; ++k) pts.push_back(star + V{std::cos(k * M_PI / 5 - M_PI / 2), std::sin(k * M_PI / 5 - M_PI / 2)} * (k % 2 ? 16 : 38));
+  pen.fill(polygon(pts), Rgba::hex(0xffc052));
+  pen.fill(circle(c + V{0, 110}, 28), Rgba::hex(0xc8452f));
+  pen.fill(stroke(arc(c + V{0, 160}, 110, 0.45, 2.7, 16), 10), INK);
+  for (double side : {-1.0, 1.0}) pen.fill(ellipse(c + V{side * 190, 130}, {44, 26}), Rgba::hex(0xf08a7a).alpha(0.45));
+  // The table in front, where the community meets.
+  pen.fill(rect(0, 1610, 960, 1800), wood(WOOD_LIGHT, WOOD_DARK, 60, 17));
+  pen.fill(rect(0, 1606, 960, 1616), INK.alpha(0.6));
+}
+
 Picture whole(std::string file, std::string symbol, std::string comment, int w, int h, std::function<void(const Pen&)> paint,
               std::vector<Region> marks) {
   Picture p;
@@ -294,6 +354,9 @@ std::vector<Picture> profile_pictures() {
       }
     }
   }
+  out.push_back(whole("art/developer-contact.webp", "DEVELOPER_CONTACT",
+                      "The community page's scene; the harlequin's face fills avatar 2's square.", 960, 1800,
+                      community_picture, {{"harlequin", 140, 527, 728, 728}}));
   out.push_back(whole("art/network-union.png", "NETWORK_UNION", "The alliance page's workshop hall.", 720, 540,
                       union_picture, {{"picture", 0, 0, 720, 540}}));
   out.push_back(whole("art/network-feed.png", "NETWORK_FEED", "The feed page's board of pinned notes.", 720, 540,

@@ -219,12 +219,14 @@ struct Service::Impl {
 
   void put_document(const httplib::Request& req, httplib::Response& res, const Document& doc,
                     const std::string& body) {
+    const std::string wanted = req.get_header_value("If-Match");
+    const std::string file = project + "/" + doc.path;
+    // The readers are the workshop's, made for its one thread: they run
+    // under the lock too, one text at a time.
+    std::lock_guard lock(documents);
     // The workshop's own reader decides what may stand in the project.
     const std::string error = doc.story ? StoryData::parse_entries(body).error : LevelData::parse(body).error;
     if (!error.empty()) return refuse(res, 422, error);
-    const std::string wanted = req.get_header_value("If-Match");
-    const std::string file = project + "/" + doc.path;
-    std::lock_guard lock(documents);
     if (!files::exists(file)) return refuse(res, 404, "Файла " + doc.path + " нет в проекте.");
     const files::ReadResult current = files::read(file);
     if (!current) return refuse(res, 500, "Не удалось прочитать " + doc.path + ": " + current.error);

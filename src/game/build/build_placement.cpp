@@ -65,7 +65,37 @@ double segment_distance(Vec2 p, Vec2 a, Vec2 b) {
   return std::sqrt((p - q).length_squared());
 }
 
-long long bucket_key(long long x, long long y) { return (x << 32) ^ (y & 0xffffffffLL); }
+// The search's spatial index: 48-unit cells over the field and one ring
+// around it; whatever lies farther out is filed in the ring's cells (a
+// lookup clamps the same way, and the rectangle test sorts it out).
+class Buckets {
+ public:
+  explicit Buckets(Vec2 extent)
+      : _nx(std::clamp<long long>((long long)std::floor(extent.x / BuildPlacement::BUCKET) + 3, 1, 4096)),
+        _ny(std::clamp<long long>((long long)std::floor(extent.y / BuildPlacement::BUCKET) + 3, 1, 4096)),
+        _cells(std::size_t(_nx * _ny)) {}
+  struct Span {
+    long long x0, x1, y0, y1;
+  };
+  Span span(const Bounds& b) const {
+    return {cell(b.lo.x, _nx), cell(b.hi.x, _nx), cell(b.lo.y, _ny), cell(b.hi.y, _ny)};
+  }
+  void file(const Bounds& b, int index) {
+    const Span s = span(b);
+    for (long long y = s.y0; y <= s.y1; ++y)
+      for (long long x = s.x0; x <= s.x1; ++x) _cells[std::size_t(y * _nx + x)].push_back(index);
+  }
+  const std::vector<int>& at(long long x, long long y) const { return _cells[std::size_t(y * _nx + x)]; }
+
+ private:
+  static long long cell(double v, long long n) {
+    const double c = std::floor(v / BuildPlacement::BUCKET) + 1;  // cell -1 is slot 0
+    if (!(c > 0)) return 0;
+    return std::min((long long)std::min(c, 1e9), n - 1);
+  }
+  long long _nx, _ny;
+  std::vector<std::vector<int>> _cells;
+};
 
 struct Obstacle {
   Bounds bounds;
@@ -91,6 +121,9 @@ BuildPlacement::Bounds BuildPlacement::_bounds(const PartRecord& part) {
     const Vec2 lo = art.position * k, hi = (art.position + art.size) * k;
     for (Vec2 corner : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) grow(b, hull + corner.rotated(a));
   }
+  // A box part's one region is its footprint (or the bowling ball's circle
+  // inside it): nothing to add, and no polygons to build on every tap.
+  if (_uses_box(part)) return b;
   for (const auto& region : PartOverlap::_world_regions(part))
     for (Vec2 p : region) grow(b, p);
   return b;
@@ -114,7 +147,7 @@ std::optional<PartRecord> BuildPlacement::nearest(const PartRecord& item, Vec2 t
   IdTable table;
   std::vector<const PartRecord*> hanging;
   std::vector<Obstacle> obstacles;
-  std::unordered_map<long long, std::vector<int>> buckets;
+  Buckets buckets(extent);
   for (const PartRecord& other : layout) {
     const std::string other_id = other.id();
     if (other_id == id) continue;
@@ -129,9 +162,7 @@ std::optional<PartRecord> BuildPlacement::nearest(const PartRecord& item, Vec2 t
     if (o.boxes) o.limits = PartOverlap::_box_limits(candidate, other);
     const int index = int(obstacles.size());
     obstacles.push_back(o);
-    for (long long x = (long long)std::floor(o.bounds.lo.x / BUCKET); x <= (long long)std::floor(o.bounds.hi.x / BUCKET); ++x)
-      for (long long y = (long long)std::floor(o.bounds.lo.y / BUCKET); y <= (long long)std::floor(o.bounds.hi.y / BUCKET); ++y)
-        buckets[bucket_key(x, y)].push_back(index);
+    buckets.file(o.bounds, index);
   }
   const auto lookup = lookup_of(table);
   std::vector<unsigned> seen(obstacles.size(), 0);
@@ -141,30 +172,39 @@ std::optional<PartRecord> BuildPlacement::nearest(const PartRecord& item, Vec2 t
   const long long last_y = (long long)std::floor(extent.y / GRID_UNITS);
 
   auto fits = [&](long long ix, long long iy) {
-    set_cell_position(candidate, double(ix) * GRID, double(iy) * GRID);
+    const double cx = double(ix) * GRID, cy = double(iy) * GRID;
+    // The record is written only when a test needs the placed part.
+    bool placed = false;
+    auto place = [&] {
+      if (!placed) set_cell_position(candidate, cx, cy);
+      placed = true;
+    };
     if (!obstacles.empty()) {
-      const Vec2 at = Catalog::position(candidate);
+      const Vec2 at{cx * Catalog::CELL, cy * Catalog::CELL};  // Catalog::position of the placed part
       const Vec2 shift = at - origin;
       const Bounds moved{bounds.lo + shift, bounds.hi + shift};
       ++stamp;
-      const long long x0 = (long long)std::floor(moved.lo.x / BUCKET), x1 = (long long)std::floor(moved.hi.x / BUCKET);
-      const long long y0 = (long long)std::floor(moved.lo.y / BUCKET), y1 = (long long)std::floor(moved.hi.y / BUCKET);
-      for (long long x = x0; x <= x1; ++x) {
-        for (long long y = y0; y <= y1; ++y) {
-          auto found = buckets.find(bucket_key(x, y));
-          if (found == buckets.end()) continue;
-          for (int index : found->second) {
+      const Buckets::Span span = buckets.span(moved);
+      for (long long y = span.y0; y <= span.y1; ++y) {
+        for (long long x = span.x0; x <= span.x1; ++x) {
+          for (int index : buckets.at(x, y)) {
             if (seen[index] == stamp) continue;
             seen[index] = stamp;
             const Obstacle& o = obstacles[index];
             if (!bounds_overlap(moved, o.bounds)) continue;
-            const bool overlap = o.boxes ? PartOverlap::_overlaps_box(o.origin - at, o.limits)
-                                         : PartOverlap::intersects(candidate, *o.part);
+            bool overlap = false;
+            if (o.boxes) {
+              overlap = PartOverlap::_overlaps_box(o.origin - at, o.limits);
+            } else {
+              place();
+              overlap = PartOverlap::intersects(candidate, *o.part);
+            }
             if (overlap) return false;
           }
         }
       }
     }
+    place();
     if (!Catalog::in_field(candidate, FIELD_MARGIN, extent)) return false;
     if (rope && !LevelData::rope_issue(candidate, lookup).empty()) return false;
     if (!hanging.empty()) {

@@ -50,6 +50,10 @@ void FieldViewport::remove_run() {
 void FieldViewport::step(double delta) {
   if (!std::isfinite(delta) || delta <= 0) return;
   _target.viewport().step(delta);
+  // A run built into this world does not step it (only a run's own world
+  // steps with its tick): the world goes on here, after the run's tick, as
+  // long as the physics is not paused.
+  if (_run && !_target.viewport().physics_paused()) world().step(delta);
   if (run()) request_redraw();
 }
 

@@ -153,6 +153,26 @@ TEST(PartTransform, APinchChangesTheSizeStepWithinTheRule) {
   EXPECT_EQ(step(down.last_valid()), -1);
 }
 
+TEST(PartTransform, APartWhoseStepsChangeNoSizeIsNotPinched) {
+  // A definition drawn at scale 0: every step has the same (empty) size,
+  // so a pinch has no size per step to divide by.
+  Json def = Json::object();
+  def["id"] = "flat";
+  def["base"] = "cube";
+  def["scale"] = 0;
+  const PartRecord flat = Catalog::entry("f", "cube", {5, 8}, 0, std::make_shared<const PartDefinition>(def));
+  const Vec2 mid{240, 384};
+  auto [a, b] = fingers(mid, 100, 0);
+  PartTransform t(flat, flat, a, b, 1.0);
+  auto [a2, b2] = fingers(mid, 300, 0);
+  EXPECT_FALSE(t.update(a2, b2, any));
+  EXPECT_EQ(step(t.last_valid()), step(flat));
+  auto [a3, b3] = fingers(mid + Vec2{12, 0}, 300, 0);  // it still moves
+  const auto moved = t.update(a3, b3, any);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(step(*moved), step(flat));
+}
+
 TEST(PartTransform, ARefusedCopyKeepsTheLastValidOneAndNoNumberGivesNothing) {
   const PartRecord cube = part("c", "cube", 5, 8);
   const Vec2 mid{240, 384};

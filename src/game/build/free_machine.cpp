@@ -1,0 +1,263 @@
+#include "game/build/free_machine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "field/garage_ui.hpp"
+#include "game/build/opus_countdown.hpp"
+#include "game/build/part_trials.hpp"
+#include "game/build/run_console.hpp"
+#include "game/core/progress.hpp"
+#include "game/core/strings.hpp"
+#include "game/game.hpp"
+#include "model/campaign.hpp"
+#include "model/catalog.hpp"
+#include "model/packs.hpp"
+#include "platform/tick.hpp"
+#include "ui/label.hpp"
+
+namespace cranklet {
+
+using field::GarageUi;
+
+FreeMachine::FreeMachine(audio::AudioSink& sink) : layout(nullptr), _sink(&sink) {}
+
+FreeMachine::~FreeMachine() {
+  // The run leaves while the board it was handed still exists.
+  viewport.remove_run();
+  viewport.set_board(nullptr);
+}
+
+std::string FreeMachine::_say(std::string_view key) const {
+  if (game) return game->say(key);
+  return Strings::line(key, "en");
+}
+
+void FreeMachine::show_field(Game& owner, int level_number, float height, const PartDefinition& definition,
+                             bool custom_machine) {
+  game = &owner;
+  number = level_number;
+  page_height = height;
+  opus = custom_machine;
+  trial = !opus && definition.is_object() && !definition.empty();
+  layout = FreeLayout(owner.progress.get());
+  set_rect({0, 0, 480, height});
+
+  const Progress* progress = owner.progress.get();
+  auto owned = [progress](const std::map<std::string, DefinitionRef>& all) {
+    std::map<std::string, DefinitionRef> out;
+    for (const auto& [id, def] : all) {
+      if (!progress || progress->has_part(id, def.get())) out.emplace(id, def);
+    }
+    return out;
+  };
+  std::string error;
+  if (opus) {
+    const LevelDocument blank = OpusMagnum::blank();
+    layout.palette = Campaign::definitions(blank, false);
+    layout.palette.emplace("obstacle", std::make_shared<const PartDefinition>(Packs::template_definition("obstacle", "obstacle")));
+    layout.set_up_opus(blank);
+  } else if (trial) {
+    error = layout.set_up_trial(std::make_shared<const PartDefinition>(definition),
+                                int(json::int_or(owner.progress->profile(), "spring_level", 0)));
+    layout.palette = owned(Campaign::definitions(layout.level, false));
+  } else if (number > 0) {
+    LevelDocument view = Campaign::load_level(number);
+    if (view.parts.empty()) {
+      error = std::string(FreeLayout::CONTENT_ERROR);
+    } else {
+      layout.palette = owned(Campaign::definitions(view));
+      layout.set_up_course(view, number, Campaign::budget(view));
+    }
+  } else {
+    const LevelDocument sandbox = Campaign::sandbox();
+    layout.palette = owned(Campaign::definitions(sandbox, false));
+    layout.set_up_sandbox(sandbox);
+  }
+  if (!error.empty()) {
+    GarageUi::text(*this, CONTENT_ERROR_RECT, _say(FreeLayout::CONTENT_ERROR), 21, GarageUi::CREAM, true);
+    return;
+  }
+
+  // The field rectangle of the mode in the page column.
+  const LevelDocument shown = layout.layout();
+  const geometry::Vec2 world = Catalog::world_size(shown.data);
+  float top = 163, field_h = std::min(580.0f, height - 446);
+  if (opus) {
+    top = 155;
+    field_h = std::min(708.0f, height - 287);
+  } else if (number > 0) {
+    top = 142;
+    field_h = std::min(height - 142 - 118, float(430 * world.y / world.x));
+  }
+  float field_w = field_h * 480 / 768;
+  if (number > 0 && !opus) field_w = std::min(430.0f, float(field_h * world.x / std::min(world.y, 768 * 1.19)));
+  board_rect = {(480 - field_w) / 2, top, field_w, field_h};
+
+  camera.bind_view(viewport.target());
+  board.set_level(shown);
+  camera.set_extent(board.extent());
+  board.bind_theme(viewport.target(), nullptr, camera);
+  viewport.set_board(&board);
+  shot = add<FieldPicture>(viewport);
+  shot->set_rect(board_rect);
+  status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
+  console = add<RunConsole>();
+  const bool cover_open = json::bool_or(owner.progress->profile(), "launch_cover_open", false);
+  console->present({104, board_rect.bottom() + 4, 347, 93}, [this](std::string_view key) { return _say(key); }, nullptr,
+                   {}, {}, [this] { _start(); }, cover_open, true, false);
+  wants_process = true;
+  _message();
+}
+
+bool FreeMachine::_running() const { return run && run->running; }
+
+std::optional<float> FreeMachine::camera_offset() const {
+  if (!shot) return std::nullopt;
+  return camera.offset();
+}
+
+void FreeMachine::_message(std::string caption) {
+  if (caption.empty()) {
+    if (trial && !layout.parts.empty()) {
+      caption = PartTrials::instruction(layout.parts.front().kind(), game ? game->language() : "en");
+    } else if (opus) {
+      caption = _say("opus_help");
+    } else {
+      caption = _say("tap_to_place");
+    }
+  }
+  last_message = caption;
+  if (status) {
+    status->set_font_size(caption.size() > 76 ? 14 : 16);
+    status->set_text(caption);
+  }
+}
+
+void FreeMachine::_start() {
+  if (!shot || _running() || countdown) return;
+  if (number > 0 && !opus && layout.budget_limit > 0 && layout.spending(layout.parts) > layout.budget_limit) {
+    _message(_say("budget_exceeded"));
+    return;
+  }
+  _stop();
+  const LevelResult checked = LevelData::validate(layout.layout());
+  if (!checked.ok) {
+    _message(_say("bad_position"));
+    return;
+  }
+  if (!opus) {
+    _begin_run(checked.level);
+    return;
+  }
+  // The start box at 0.3 of the view's height, then the count.
+  for (const PartRecord& part : checked.level.parts) {
+    if (part.kind() == "start") {
+      camera.set_offset(float(Catalog::position(part).y - START_AT * Catalog::WORLD.y));
+      break;
+    }
+  }
+  countdown = add<OpusCountdown>(*_sink);
+  countdown->present(board_rect, page_height);
+  const LevelDocument validated = checked.level;
+  _countdown_finished = countdown->finished.connect(*this, [this, validated] {
+    _countdown_finished.disconnect();
+    if (countdown) {
+      countdown->queue_free();
+      countdown = nullptr;
+    }
+    _begin_run(validated);
+  });
+}
+
+void FreeMachine::_begin_run(const LevelDocument& validated) {
+  opus_showcase = opus && OpusMagnum::is_showcase(validated);
+  opus_stage.clear();
+  auto next = viewport.make_run();
+  if (number > 0 && !opus) {
+    next->finish_on_rest = true;
+  } else {
+    next->time_limit = opus ? OPUS_TIME : SANDBOX_TIME;
+  }
+  const ValidationResult begun = next->begin(validated);
+  if (!begun.ok) {
+    _message(begun.error);
+    return;
+  }
+  run = next.get();
+  _run_resolved = run->resolved.connect(*this, [this](bool success, int, const std::string&) { _resolved(success); });
+  viewport.add_run(std::move(next));
+  _tick_time = 0;
+  _message(_say(opus_showcase ? "opus_stage_domino" : "running"));
+}
+
+void FreeMachine::_stop() {
+  _run_resolved.disconnect();
+  viewport.remove_run();
+  run = nullptr;
+}
+
+void FreeMachine::_resolved(bool success) {
+  // The sandbox, a trial and Opus Magnum say how it went; the course's
+  // results go through the game screen (not wired here yet).
+  _message(_say(success ? "sandbox_done" : "sandbox_missed"));
+}
+
+std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
+  if (!opus || _running() || countdown) return "";
+  const std::string refused = layout.replace_opus(machine);
+  if (!refused.empty()) {
+    _message(_say(refused));
+    return refused;
+  }
+  _stop();
+  board.set_level(layout.layout());
+  camera.set_extent(board.extent());
+  camera.set_offset(0);
+  viewport.request_redraw();
+  _message();
+  return "";
+}
+
+bool FreeMachine::dismiss_sheet() {
+  if (countdown) {
+    // Back during the count: no run follows.
+    _countdown_finished.disconnect();
+    countdown->queue_free();
+    countdown = nullptr;
+    return true;
+  }
+  return false;
+}
+
+void FreeMachine::process(float dt) {
+  if (!run || !std::isfinite(dt) || dt <= 0) return;
+  // Fixed physics ticks from the frame time, as the frame loop gives them.
+  _tick_time += dt;
+  while (run && _tick_time >= physics::TICK) {
+    _tick_time -= physics::TICK;
+    viewport.step(physics::TICK);
+    _advance_view(physics::TICK);
+  }
+}
+
+void FreeMachine::_advance_view(double delta) {
+  if (!run || !run->running) return;
+  double focus = 0;
+  if (opus_showcase) {
+    const auto stage = OpusMagnum::stage(*run);
+    if (stage && stage->switch_id != opus_stage) {
+      opus_stage = std::string(stage->switch_id);
+      _message(_say(stage->message_key));
+    }
+    focus = OpusMagnum::focus(*run, stage);
+  } else {
+    if (!run->world().valid(run->traveller)) return;
+    focus = run->world().position(run->traveller).y;
+  }
+  const double target = focus - camera.window().y * 0.5;
+  const double step = std::clamp(target - camera.offset(), -CAMERA_SPEED * delta, CAMERA_SPEED * delta);
+  camera.set_offset(float(camera.offset() + step));
+}
+
+}  // namespace cranklet
