@@ -50,6 +50,8 @@ void Game::_draw_profile_area() {
     _draw_profile_page();
   } else if (page == "settings") {
     _draw_settings();
+  } else if (page == "inventory") {
+    _draw_inventory();
   }
 }
 
