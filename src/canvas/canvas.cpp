@@ -11,6 +11,7 @@
 
 #include "canvas/fonts.hpp"
 #include "platform/data_root.hpp"
+#include "platform/picture_header.hpp"
 #include "platform/files.hpp"
 #include "platform/base64.hpp"
 #include "platform/log.hpp"
@@ -495,6 +496,12 @@ Picture Canvas::load_picture(const std::string& name) {
   if (auto img = decode_file(path)) {
     pic = upload(*img);
     if (pic) caches_->sources[pic.id].path = path;
+    // A picture stored at its painted size is laid out at the size it names.
+    const auto header = picture_header::of_file(path);
+    if (pic && header && header->width == img->width && header->height == img->height) {
+      pic.width = header->shown_width;
+      pic.height = header->shown_height;
+    }
   }
   if (!pic) report("picture not loaded: " + path);
   caches_->by_path[name] = pic;  // a failure is remembered too, so it is tried and reported once
@@ -606,6 +613,8 @@ Picture Canvas::greyscale(Picture picture) {
   Picture grey;
   if (img) {
     grey = upload(img->greyscale());
+    // The same size as the picture it stands for, stored size or not.
+    if (grey) grey.width = picture.width, grey.height = picture.height;
   }
   caches_->grey[picture.id] = grey;
   return grey;

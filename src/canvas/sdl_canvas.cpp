@@ -786,15 +786,19 @@ void SdlCanvas::textured_quad(SDL_Texture* tex, const std::array<Vec2, 4>& px, c
 
 namespace {
 
-// Texture coordinates of a source rectangle. A strict sub-region is sampled
-// between its outer texel centres so that filtering never reaches into the
-// neighbouring cells of an atlas.
-std::array<Vec2, 4> region_uv(Picture picture, const Rect& source) {
+// Texture coordinates of a source rectangle, given in the picture's pixels
+// (which are the texture's unless the picture is stored smaller than it is
+// laid out). A strict sub-region is sampled between its outer texel centres
+// so that filtering never reaches into the neighbouring cells of an atlas.
+std::array<Vec2, 4> region_uv(Picture picture, const Rect& source, SDL_Texture* tex) {
   float w = float(picture.width), h = float(picture.height);
+  int tw = picture.width, th = picture.height;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const float half_x = tw > 0 ? 0.5f * w / float(tw) : 0.5f, half_y = th > 0 ? 0.5f * h / float(th) : 0.5f;
   Rect s = source;
   bool sub = s.x > 0 || s.y > 0 || s.right() < w || s.bottom() < h;
   if (sub) {
-    float ix = std::min(0.5f, s.w / 2), iy = std::min(0.5f, s.h / 2);
+    float ix = std::min(half_x, s.w / 2), iy = std::min(half_y, s.h / 2);
     s = {s.x + ix, s.y + iy, s.w - 2 * ix, s.h - 2 * iy};
   }
   return {Vec2{s.x / w, s.y / h}, Vec2{s.right() / w, s.y / h}, Vec2{s.right() / w, s.bottom() / h},
@@ -828,7 +832,7 @@ void SdlCanvas::do_draw_picture_quad(Picture picture, const Rect& source, const 
   for (std::size_t i = 0; i < 4; ++i) px[i] = t.apply(dest[i]);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(tex, &mode);
-  textured_quad(tex, px, region_uv(picture, s), target_modulate(modulate, mode != SDL_BLENDMODE_BLEND));
+  textured_quad(tex, px, region_uv(picture, s, tex), target_modulate(modulate, mode != SDL_BLENDMODE_BLEND));
 }
 
 void SdlCanvas::do_draw_picture_circle(Picture picture, const Rect& source, const Rect& dest, Color modulate) {
@@ -839,7 +843,7 @@ void SdlCanvas::do_draw_picture_circle(Picture picture, const Rect& source, cons
   Transform t = to_pixels();
   float radius_px = std::max(dest.w, dest.h) * 0.5f * t.scale_factor();
   int n = circle_segments(radius_px);
-  std::array<Vec2, 4> uv = region_uv(picture, s);
+  std::array<Vec2, 4> uv = region_uv(picture, s, tex);
   Vec2 uv0 = uv[0], uv1 = uv[2];
   auto vertex = [&](float fx, float fy, Color c) {
     // (fx, fy) in 0..1 across dest.

@@ -16,7 +16,7 @@ void show(ui::PictureRect& picture, std::string_view path) {
   // so it is not even tried (and not reported); a broken one is reported by
   // the canvas and then covered by the workbench.
   picture.source = files::exists(file) ? ui::PictureSource::file(file) : ui::PictureSource{};
-  ui::PictureRect* fallback = static_cast<ui::PictureRect*>(picture.fallback());
+  auto* fallback = dynamic_cast<ui::PictureRect*>(picture.fallback());
   if (fallback == nullptr) {
     fallback = picture.add<ui::PictureRect>(GarageUi::art(GarageUi::GARAGE), true);
     fallback->set_fill_parent(true);

@@ -8,9 +8,12 @@
 #include <span>
 
 #include "atlas.hpp"
+#include "canvas/sdl_canvas.hpp"
 #include "field/art.hpp"
 #include "model/png_decode.hpp"
 #include "platform/files.hpp"
+#include "platform/picture_header.hpp"
+#include "platform/temp_dir.hpp"  // tests/platform
 
 namespace cranklet::field {
 namespace {
@@ -114,6 +117,36 @@ TEST(Artgen, FileFormsAreLosslessAndRepeatable) {
     EXPECT_EQ(from_webp->width, image->width);
     EXPECT_EQ(from_webp->rgba, image->rgba);
   }
+  // Either form names a shown size that differs from the stored one, and the
+  // canvas hands that size out.
+  cranklet::testing::TempDir dir;
+  for (const char* name : {"named.png", "named.webp"}) {
+    SCOPED_TRACE(name);
+    const bool webp = std::string_view(name).ends_with(".webp");
+    const std::string bytes = webp ? artgen::encode_webp(opaque, 74, 46) : artgen::encode_png(opaque, 74, 46);
+    const auto header = webp ? picture_header::of_webp(bytes) : picture_header::of_png(bytes);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 37);
+    EXPECT_EQ(header->shown_width, 74);
+    EXPECT_EQ(header->shown_height, 46);
+    const std::string path = dir.path() + "/" + name;
+    ASSERT_TRUE(files::write_atomic(path, bytes));
+    auto canvas = gfx::HeadlessCanvas::create(8, 8);
+    ASSERT_TRUE(canvas);
+    const gfx::Picture picture = canvas->load_picture(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture.width, 74);
+    EXPECT_EQ(picture.height, 46);
+    if (webp) {
+      const auto back = artgen::decode_webp(bytes);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->rgba, opaque.rgba);
+    }
+  }
+  const auto plain = picture_header::of_webp(artgen::encode_webp(clear));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->shown_width, 37);
+  EXPECT_EQ(plain->shown_height, 23);
   EXPECT_TRUE(artgen::encode_png(gfx::Image{}).empty());
   EXPECT_FALSE(artgen::decode_webp("RIFF\x10\0\0\0WEBPVP8L"));
   EXPECT_FALSE(artgen::decode_webp(artgen::encode_png(opaque)));

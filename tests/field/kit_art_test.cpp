@@ -3,6 +3,7 @@
 // regions, and the pose pictures share their neutral picture's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "field/garage_ui.hpp"
 #include "model/png_decode.hpp"
 #include "platform/files.hpp"
+#include "platform/picture_header.hpp"
 
 namespace cranklet::field {
 namespace {
@@ -21,11 +23,28 @@ const std::optional<RgbaPicture>& committed(std::string_view file) {
   auto it = decoded.find(file);
   if (it == decoded.end()) {
     const auto bytes = files::read(art_path(file));
+    const bool webp = file.size() > 5 && file.substr(file.size() - 5) == ".webp";
     std::optional<RgbaPicture> picture;
-    if (bytes && file.size() > 5 && file.substr(file.size() - 5) == ".webp") {
+    if (bytes && webp) {
       if (auto image = artgen::decode_webp(bytes.data)) picture = RgbaPicture{image->width, image->height, image->rgba};
     } else if (bytes) {
       picture = png::decode_rgba(bytes.data);
+    }
+    // A picture stored at its painted size is looked at as it is shown:
+    // enlarged to the size it names, pixel by pixel.
+    const auto header = !bytes ? std::nullopt : webp ? picture_header::of_webp(bytes.data) : picture_header::of_png(bytes.data);
+    if (picture && header && (header->shown_width != picture->width || header->shown_height != picture->height)) {
+      RgbaPicture shown{header->shown_width, header->shown_height, {}};
+      shown.rgba.resize(std::size_t(shown.width) * shown.height * 4);
+      for (int y = 0; y < shown.height; ++y) {
+        const int sy = y * picture->height / shown.height;
+        for (int x = 0; x < shown.width; ++x) {
+          const int sx = x * picture->width / shown.width;
+          std::copy_n(&picture->rgba[(std::size_t(sy) * picture->width + sx) * 4], 4,
+                      &shown.rgba[(std::size_t(y) * shown.width + x) * 4]);
+        }
+      }
+      picture = std::move(shown);
     }
     it = decoded.emplace(std::string(file), std::move(picture)).first;
   }

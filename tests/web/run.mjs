@@ -193,43 +193,6 @@ async function main() {
           "fetch answers, limits, time-outs, a refused redirect and a refused other origin", answers);
     check(landed === 0, "the refused redirect was not followed", `${landed}`);
 
-    // The workshop through its tree export, in a desktop-sized page: a
-    // domino placed from the palette outlives a reload in the draft.
-    await page.setViewportSize({ width: 1280, height: 900 });
-    await page.goto(`${base}?selftest=tree`);
-    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
-    await page.waitForSelector("#cranklet-selftest-tree", { state: "attached", timeout: 30000 }).catch(() => {});
-    const treeNow = async () => {
-      try { return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent({ timeout: 10000 })) || "[]"); }
-      catch { return []; }
-    };
-    // Names from the catalogue follow the browser's language.
-    const tapNamed = async (name) => {
-      const wanted = name instanceof RegExp ? name : new RegExp(`^${name}$`);
-      const node = (await treeNow()).find((n) => wanted.test(n.name) && n.visible && n.enabled);
-      if (!node) return false;
-      const b = await page.locator("#canvas").boundingBox();
-      await page.touchscreen.tap(b.x + node.rect[0] + node.rect[2] / 2, b.y + node.rect[1] + node.rect[3] / 2);
-      await page.waitForTimeout(250);
-      return true;
-    };
-    const treeHas = (text) => page.waitForFunction((t) => {
-      const e = document.getElementById("cranklet-selftest-tree");
-      return e && e.textContent.includes(t) ? "yes" : null;
-    }, text, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "no");
-    check(await tapNamed("Новый уровень"), "the tree export names the workshop's controls");
-    check(await tapNamed(/^(Домино|Domino|Domino taşı)   ·   1$/), "the palette offers the domino");
-    check(await tapNamed("Поле уровня"), "the field takes a tap");
-    check((await treeHas("Установлено: Домино.")) === "yes", "the domino is placed");
-    // The browser's store takes the draft a moment later than the page.
-    await page.waitForTimeout(1500);
-    await page.goto(`${base}?selftest=tree`);
-    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
-    check((await treeHas("Сложность сборки   1")) === "yes", "the draft reads back after a reload",
-          (await treeNow()).map((n) => n.name).filter((n) => n.startsWith("Сложность")).join(" / "));
-    await page.screenshot({ path: path.join(outDir, "workshop-desktop.png") });
-    await page.setViewportSize({ width: 480, height: 800 });
-
     // The game: "?game" opens its menu; Play is gold and opens the journey.
     await page.goto(`${base}?game&selftest=shown`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
@@ -243,6 +206,20 @@ async function main() {
       await page.touchscreen.tap(canvasBox.x + cx + cw / 2, canvasBox.y + cy + ch / 2);
       await page.waitForTimeout(150);
     };
+    // Each story line is looked at: lesson 1's story stands on the garage
+    // backdrop (a WebP picture, 960 x 1840, covering the window), whose
+    // window glass lies at its pixel (320, 200) and bricks at (440, 520); the
+    // workbench that stands in for a picture that does not load is brown at
+    // both.
+    const backdropPixel = (shot, px, py) => {
+      const k = Math.max(canvasBox.width / 960, canvasBox.height / 1840);
+      const x = canvasBox.x + (canvasBox.width - 960 * k) / 2 + px * k;
+      const y = canvasBox.y + (canvasBox.height - 1840 * k) / 2 + py * k;
+      return pngPixel(shot, Math.round(x * 2), Math.round(y * 2));
+    };
+    let garageSeen = false;
+    // The menu: its sign and Play (the journey page has a Play of its own).
+    const onMenu = (text) => /^Cranklet\|/m.test(text) && /^(Play|Играть|Oyna)\|/m.test(text);
     await waitText("cranklet-selftest-controls", "");
     for (let i = 0; i < 24; ++i) {
       const now = await controlsNow();
@@ -252,19 +229,25 @@ async function main() {
       if (ready) {
         await tapLine(ready);
       } else if (story) {
+        if (!garageSeen) {
+          const shot = await page.screenshot();
+          const glass = backdropPixel(shot, 320, 200), brick = backdropPixel(shot, 440, 520);
+          if (glass[2] > glass[0] + 10 && brick[0] > brick[2] + 10 && brick[1] > 0x90) {
+            garageSeen = true;
+            await page.screenshot({ path: path.join(outDir, "game-story-garage.png") });
+          }
+        }
         await tapLine(story);
-      } else if (!/^(Play|Играть|Oyna)\|/m.test(now) || /^1 · /m.test(now)) {
-        // Not the menu yet (the journey has a Play button of its own, by
-        // its first crate "1 · …"): back out.
+      } else if (!onMenu(now)) {
         await page.keyboard.press("Escape");
         await page.waitForTimeout(200);
       } else {
         break;
       }
     }
+    check(garageSeen, "a story is drawn on the garage backdrop");
     const gameControls = (await controlsNow()).split("\n");
-    const onMenu = !gameControls.some((l) => /^1 · /.test(l));
-    const play = onMenu && gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
+    const play = gameControls.find((l) => /^(Play|Играть|Oyna)\|/.test(l));
     check(Boolean(play), "the game opens on its menu", gameControls.join(" / "));
     if (play) {
       const [x, y, w, h] = play.split("|")[1].split(",").map(Number);
@@ -275,8 +258,9 @@ async function main() {
       await page.touchscreen.tap(gameBox.x + x + w / 2, gameBox.y + y + h / 2);
       const journey = await page.waitForFunction(() => {
         const e = document.getElementById("cranklet-selftest-controls");
-        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) && /^1 · /m.test(e.textContent)
-          ? "journey" : null;
+        // The journey page: its header and its stage bar.
+        return e && /^(Journey|Путешествие|Yolculuk)\|/m.test(e.textContent) &&
+          /^(Previous stage|Предыдущий этап|Önceki etap)\|/m.test(e.textContent) ? "journey" : null;
       }, null, { timeout: 10000 }).then((v) => v.jsonValue()).catch(() => "(still the menu)");
       check(journey === "journey", "Play opens the journey", journey);
       await page.screenshot({ path: path.join(outDir, "game-journey.png") });

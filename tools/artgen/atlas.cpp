@@ -24,6 +24,14 @@ void fill_gutter(Surface& s, const Region& r) {
 
 }  // namespace
 
+// The size a painted picture is laid out at.
+struct ShownSize {
+  int x, y;
+};
+static ShownSize shown(const Painted& p) {
+  return p.shown_width > 0 ? ShownSize{p.shown_width, p.shown_height} : ShownSize{p.image.width, p.image.height};
+}
+
 Painted paint(const Picture& picture) {
   if (picture.whole) return paint_whole(picture);
   Painted out;
@@ -133,7 +141,7 @@ bool write_all(const std::string& root, std::string* error) {
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (!write_picture(painted[i].image, files::join(root, all[i].file), error)) return false;
+    if (!write_picture(painted[i], files::join(root, all[i].file), error)) return false;
   }
   const std::string header = files::join(root, "src/field/art_regions.hpp");
   files::Status written = files::write_atomic(header, region_table(all, painted));
@@ -150,8 +158,8 @@ bool write_sheet(const std::string& path, std::string* error) {
   int width = 0, height = 20;
   for (const Picture& p : all) {
     painted.push_back(paint(p));
-    width = std::max(width, painted.back().image.width + 40);
-    height += painted.back().image.height + 60;
+    width = std::max(width, shown(painted.back()).x + 40);
+    height += shown(painted.back()).y + 60;
   }
   auto canvas = gfx::HeadlessCanvas::create(width, height);
   if (!canvas) {
@@ -164,18 +172,19 @@ bool write_sheet(const std::string& path, std::string* error) {
   float y = 20;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const gfx::Image& img = painted[i].image;
+    const int iw = shown(painted[i]).x, ih = shown(painted[i]).y;
     canvas->draw_text(all[i].file, {20, y}, title, gfx::Color::rgb(0xfff0c8));
     y += 36;
     // Checkerboard, so that transparency shows.
-    for (int cy = 0; cy < img.height; cy += 16) {
-      for (int cx = 0; cx < img.width; cx += 16) {
+    for (int cy = 0; cy < ih; cy += 16) {
+      for (int cx = 0; cx < iw; cx += 16) {
         const bool dark = ((cx / 16) + (cy / 16)) % 2 == 0;
-        canvas->draw_rect({20.0f + cx, y + cy, float(std::min(16, img.width - cx)), float(std::min(16, img.height - cy))},
+        canvas->draw_rect({20.0f + cx, y + cy, float(std::min(16, iw - cx)), float(std::min(16, ih - cy))},
                           dark ? gfx::Color::rgb(0x8c8c8c) : gfx::Color::rgb(0xb4b4b4));
       }
     }
     gfx::Picture pic = canvas->create_picture(img);
-    canvas->draw_picture(pic, {20, y, float(img.width), float(img.height)});
+    canvas->draw_picture(pic, {20, y, float(iw), float(ih)});
     for (const Region& r : painted[i].regions) {
       gfx::Rect box{20.0f + r.x, y + r.y, float(r.width), float(r.height)};
       canvas->draw_rect_outline(box, gfx::Color::rgba(0xff3d7fcc), 1);
@@ -184,7 +193,7 @@ bool write_sheet(const std::string& path, std::string* error) {
       canvas->draw_rect({box.x + 2, box.y + 2, canvas->measure_text(text, label).width + 6, 16}, gfx::Color::rgba(0x000000b0));
       canvas->draw_text(text, {box.x + 5, box.y + 3}, label, gfx::Color::rgb(0xffffff));
     }
-    y += float(img.height) + 24;
+    y += float(ih) + 24;
   }
   canvas->end_frame();
   if (!canvas->save_png(path)) {

@@ -52,6 +52,9 @@ struct Picture {
 struct Painted {
   gfx::Image image;
   std::vector<Region> regions;
+  // The size the picture is laid out at, when the image is stored smaller
+  // (0: the image's own).
+  int shown_width = 0, shown_height = 0;
 };
 
 Painted paint(const Picture& picture);
@@ -93,13 +96,14 @@ Picture alliance_yard();
 Picture garage_interior();
 Picture blueprint_desk();
 
-// The file forms: PNG packed hard (RGB when opaque), WebP lossless with
-// exact colours; "" when the image cannot be encoded. A file is written by
-// its extension, whole or not at all.
-std::string encode_png(const gfx::Image& image);
-std::string encode_webp(const gfx::Image& image);
+// The file forms: PNG packed hard (RGB when opaque) and WebP lossless with
+// exact colours, each naming the shown size when it differs from the stored
+// one; "" when the image cannot be encoded. A file is written by its extension,
+// whole or not at all.
+std::string encode_png(const gfx::Image& image, int shown_width = 0, int shown_height = 0);
+std::string encode_webp(const gfx::Image& image, int shown_width = 0, int shown_height = 0);
 std::optional<gfx::Image> decode_webp(std::string_view bytes);
-bool write_picture(const gfx::Image& image, const std::string& path, std::string* error);
+bool write_picture(const Painted& painted, const std::string& path, std::string* error);
 // The journey map's crate sheet, its workshop props and the future page's crate.
 Picture journey_crates();
 Picture journey_props();

@@ -7,6 +7,7 @@
 // pixels always give the same file.
 #include <webp/decode.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 #include <zlib.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "atlas.hpp"
 #include "platform/files.hpp"
+#include "platform/picture_header.hpp"
 
 namespace cranklet::artgen {
 
@@ -94,7 +96,7 @@ std::string deflated(const std::string& data, int strategy) {
 
 }  // namespace
 
-std::string encode_png(const gfx::Image& image) {
+std::string encode_png(const gfx::Image& image, int shown_width, int shown_height) {
   const int w = image.width, h = image.height;
   if (w <= 0 || h <= 0 || image.rgba.size() != std::size_t(w) * h * 4) return {};
   bool opaque = true;
@@ -121,12 +123,15 @@ std::string encode_png(const gfx::Image& image) {
   header += char(opaque ? 2 : 6);    // RGB or RGBA
   header.append(3, '\0');            // deflate, adaptive filters, no interlace
   chunk(out, "IHDR", header);
+  if (shown_width > 0 && shown_height > 0 && (shown_width != w || shown_height != h)) {
+    out += picture_header::shown_size_chunk(shown_width, shown_height);
+  }
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", "");
   return out;
 }
 
-std::string encode_webp(const gfx::Image& image) {
+std::string encode_webp(const gfx::Image& image, int shown_width, int shown_height) {
   const int w = image.width, h = image.height;
   if (w <= 0 || h <= 0 || image.rgba.size() != std::size_t(w) * h * 4) return {};
   WebPConfig config;
@@ -149,6 +154,20 @@ std::string encode_webp(const gfx::Image& image) {
   std::string out = ok ? std::string(reinterpret_cast<const char*>(writer.mem), writer.size) : std::string();
   WebPMemoryWriterClear(&writer);
   WebPPictureFree(&picture);
+  if (out.empty() || shown_width <= 0 || shown_height <= 0 || (shown_width == w && shown_height == h)) return out;
+  // The shown size rides in a chunk of its own, which the extended form of
+  // the file allows and decoders step over.
+  const WebPData bitstream{reinterpret_cast<const std::uint8_t*>(out.data()), out.size()};
+  WebPMux* mux = WebPMuxCreate(&bitstream, 1);
+  if (mux == nullptr) return {};
+  const std::string size = picture_header::shown_size_data(shown_width, shown_height);
+  const WebPData chunk{reinterpret_cast<const std::uint8_t*>(size.data()), size.size()};
+  WebPData assembled{nullptr, 0};
+  const bool muxed = WebPMuxSetChunk(mux, picture_header::SHOWN_SIZE_CHUNK.data(), &chunk, 1) == WEBP_MUX_OK &&
+                     WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+  out = muxed ? std::string(reinterpret_cast<const char*>(assembled.bytes), assembled.size) : std::string();
+  WebPDataClear(&assembled);
+  WebPMuxDelete(mux);
   return out;
 }
 
@@ -164,9 +183,10 @@ std::optional<gfx::Image> decode_webp(std::string_view bytes) {
   return image;
 }
 
-bool write_picture(const gfx::Image& image, const std::string& path, std::string* error) {
+bool write_picture(const Painted& painted, const std::string& path, std::string* error) {
   const bool webp = path.size() > 5 && path.compare(path.size() - 5, 5, ".webp") == 0;
-  const std::string bytes = webp ? encode_webp(image) : encode_png(image);
+  const std::string bytes =
+      webp ? encode_webp(painted.image, painted.shown_width, painted.shown_height) : encode_png(painted.image, painted.shown_width, painted.shown_height);
   if (bytes.empty()) {
     if (error) *error = "cannot encode " + path;
     return false;

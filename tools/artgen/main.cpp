@@ -3,7 +3,7 @@
 // painters read. Run by hand when a picture is to change; the files are
 // committed, and a test remakes them and compares.
 //
-//   cranklet-artgen [--root FOLDER]     writes FOLDER/art/*.png and FOLDER/src/field/art_regions.hpp
+//   cranklet-artgen [--root FOLDER]     writes the pictures under FOLDER/art and FOLDER/src/field/art_regions.hpp
 //   cranklet-artgen --sheet OUT.png     writes a contact sheet with the regions named
 #include <cstdio>
 #include <string>
