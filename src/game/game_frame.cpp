@@ -104,6 +104,10 @@ void Game::_draw_header() {
   GarageUi::resource_icon(*purse, {6, 9, 28, 28}, "coins");
   coin_label = GarageUi::text(*purse, {36, 0, 40, 46},
                               std::to_string(json::int_or(progress->profile(), "coins", 0)), 18, GarageUi::INK);
+  // A purse of four digits or more keeps one line: the figure shrinks rather
+  // than breaking under itself.
+  coin_label->set_wrap(false);
+  coin_label->set_shrink_floor(10);
   purse->set_disabled(lesson || page == "trial");
 
   const bool back_under_avatar = (page == "shop" || page == "workshop" || page == "pets") && !previous_pages.empty();

@@ -302,6 +302,10 @@ TEST_F(ShopPage, PartPurchaseOffersATrialAndKeepsTheScroll) {
   EXPECT_TRUE(message_shows(game->say("try_title")));
   // The header's purse shows the new balance at once.
   EXPECT_EQ(game->coin_label->text(), text::format_int(coins()));
+  // Five digits stand on one line of the purse.
+  EXPECT_GE(coins(), 10000);
+  EXPECT_EQ(game->coin_label->lines().size(), 1u);
+  EXPECT_EQ(game->coin_label->visible_lines(), 1);
 
   ASSERT_TRUE(tap(game->say("try_later")));
   EXPECT_EQ(game->overlay_kind, CardKind::none);
