@@ -72,7 +72,7 @@ bool FreeMachine::_set_wire(const std::string& target) {
   // The wired layout is checked and saved before the screen takes it.
   const std::string refused = layout.set_wire(source, target);
   if (!refused.empty()) {
-    _message(_say(refused == FreeLayout::BAD_POSITION ? std::string_view("wire_no_target") : std::string_view(refused)));
+    _message(_say(refused));
     return false;
   }
   wiring.clear();
