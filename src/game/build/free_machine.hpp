@@ -160,6 +160,9 @@ class FreeMachine : public FieldScreen {
   ui::Button* wire_cancel_button = nullptr;
   ui::Button* wire_disconnect_button = nullptr;
   std::vector<ui::Button*> fixed_outputs;
+  // The rope tool's controls: the first end's marker and Cancel.
+  ui::Control* rope_marker = nullptr;
+  ui::Button* rope_cancel_button = nullptr;
 
   BoardGesture gesture;
   bool pan_only = false;
@@ -206,6 +209,7 @@ class FreeMachine : public FieldScreen {
   void _add_markers(ui::Control& parent);
   void _add_wiring_controls(ui::Control& parent);
   void _add_fixed_outputs(ui::Control& parent);
+  void _add_rope_controls(ui::Control& parent);
 
   audio::AudioSink* _sink;
   double _tick_time = 0;

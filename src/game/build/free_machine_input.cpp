@@ -107,9 +107,15 @@ void FreeMachine::_refresh() {
   wire_disconnect_button = nullptr;
   fixed_outputs.clear();
   markers = nullptr;
-  if (!wiring.empty()) {
-    // While wiring the tray gives way to the wiring's own controls.
-    _add_wiring_controls(*layer);
+  rope_marker = nullptr;
+  rope_cancel_button = nullptr;
+  // While wiring or laying a rope the tray gives way to the tool's own controls.
+  if (!wiring.empty() || _choosing_rope()) {
+    if (!wiring.empty()) {
+      _add_wiring_controls(*layer);
+    } else {
+      _add_rope_controls(*layer);
+    }
     if (RadialMenu* menu = radial.get()) menu->move_to_front();
     return;
   }

@@ -144,6 +144,18 @@ void FreeMachine::_add_wiring_controls(ui::Control& parent) {
   }
 }
 
+void FreeMachine::_add_rope_controls(ui::Control& parent) {
+  _add_markers(parent);
+  if (rope_first && markers.get() && shot) {
+    const float scale = camera.display_scale(shot->size());
+    const geometry::Vec2 at = rope_first->point * scale;
+    rope_marker = GarageUi::panel(*markers.get(), {float(at.x) - 8, float(at.y) - 8, 16, 16}, GarageUi::GOLD, 8);
+    rope_marker->mouse_filter = ui::MouseFilter::ignore;
+  }
+  rope_cancel_button = GarageUi::button(parent, {24, board_rect.bottom() + 10, 432, 56}, _say("cancel"),
+                                        [this] { _cancel_tool(); }, GarageUi::CREAM, 19, 13);
+}
+
 void FreeMachine::_add_fixed_outputs(ui::Control& parent) {
   _add_markers(parent);
   fixed_outputs.clear();

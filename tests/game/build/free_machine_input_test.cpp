@@ -359,8 +359,18 @@ TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
   // Board first, then the ball: the pin is the fixed end where the board was tapped.
   choose_rope();
   EXPECT_EQ(m().last_message, Strings::line("rope_first", "en"));
+  // The tray gives way to Cancel; the first end gets its gold marker.
+  EXPECT_EQ(m().parts_button, nullptr);
+  ASSERT_NE(m().rope_cancel_button, nullptr);
+  EXPECT_EQ(m().rope_marker, nullptr);
   tap(at_field({float(at.x), float(at.y - 150)}));
   EXPECT_EQ(m().last_message, Strings::line("rope_moving_end", "en"));
+  ASSERT_NE(m().rope_marker, nullptr);
+  EXPECT_EQ(m().rope_marker->rect().w, 16);
+  const ui::Vec2 pin = at_field({float(at.x), float(at.y - 150)});
+  EXPECT_NEAR(centre(m().rope_marker).x, pin.x, 0.5);
+  EXPECT_NEAR(centre(m().rope_marker).y, pin.y, 0.5);
+  shot("free-machine-rope-first-end");
   tap(at_field({float(at.x), float(at.y - 150)}));  // a second board tap is no end
   EXPECT_EQ(m().layout.parts.size(), 1u);
   tap(at_part(ball));
@@ -383,6 +393,11 @@ TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
   EXPECT_EQ(m().layout.parts.size(), 2u);
   EXPECT_TRUE(m().dismiss_sheet());  // Back drops the rope tool
   EXPECT_TRUE(m().tool.empty());
+  ASSERT_NE(m().parts_button, nullptr);
+  choose_rope();
+  tap(centre(m().rope_cancel_button));  // and so does Cancel
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().layout.parts.size(), 2u);
 
   // Between two balls it is taken.
   place_ball({240, 600});
