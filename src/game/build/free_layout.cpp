@@ -196,7 +196,7 @@ std::string FreeLayout::set_wire(std::string_view source, std::string_view targe
   // every part; only the player's list comes back.
   LevelDocument scratch = layout(parts, Json::array());
   scratch.data["connections"] = wires;
-  if (!LevelData::set_wire(scratch, source, target)) return std::string(BAD_POSITION);
+  if (!LevelData::set_wire(scratch, source, target)) return std::string(WIRE_NO_TARGET);
   return _commit(parts, scratch.data["connections"], false);
 }
 

@@ -32,6 +32,7 @@ class FreeLayout {
   static constexpr std::string_view BUDGET_EXCEEDED = "budget_exceeded";
   static constexpr std::string_view HEIGHT_FIT = "opus_height_fit";
   static constexpr std::string_view CONTENT_ERROR = "content_error";
+  static constexpr std::string_view WIRE_NO_TARGET = "wire_no_target";
   // How far (cells) a trial's tried part may be moved to stand free of the
   // bench's fixtures, in steps of a quarter cell.
   static constexpr double FREE_SPOT_REACH = 4.0;
@@ -62,7 +63,9 @@ class FreeLayout {
   // ---- Edits: "" when taken, else the status key of the refusal ----
   // Places or replaces (same id) one player part.
   std::string store(const PartRecord& part);
-  // Connects the source to the target ("" disconnects).
+  // Connects the source to the target ("" disconnects); a pair that may
+  // not be wired is "wire_no_target", a wired layout that does not
+  // validate "bad_position".
   std::string set_wire(std::string_view source, std::string_view target);
   // Removes the part, the ropes that hold it or hang from it, and its wires.
   std::string remove(std::string_view id);

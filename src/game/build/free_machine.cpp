@@ -105,6 +105,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
+  _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
   status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
   _refresh();
   wants_process = true;
@@ -246,6 +247,10 @@ bool FreeMachine::dismiss_sheet() {
   }
   if (_choosing_rope()) {
     _cancel_tool();
+    return true;
+  }
+  if (!wiring.empty()) {
+    _cancel_wire();
     return true;
   }
   return false;

@@ -9,8 +9,7 @@
 // The pointer on the field: a tap selects a player's part, opens the parts
 // picker on an empty spot or places the chosen tool there; a drag moves a
 // part with a live preview and drops it on the nearest free spot. Every
-// edit goes through `layout` (FreeLayout). So far without ropes, wiring,
-// settings petals, two-finger transforms, test runs and the course's
+// edit goes through `layout` (FreeLayout). So far without settings petals, two-finger transforms, test runs and the course's
 // victory flow.
 #include <functional>
 #include <memory>
@@ -142,6 +141,29 @@ class FreeMachine : public FieldScreen {
   const PartRecord* _any_part(std::string_view id) const;
   std::optional<RopeEnd> rope_first;
 
+  // ---- wiring ----
+  static constexpr double WIRE_TARGET_REACH = 35.0;
+  // A switch or timer with no wire of the level's own from it.
+  bool _can_edit_wire(std::string_view id) const;
+  // What the source may feed: a fixed source only the player's parts.
+  std::vector<PartRecord> _wire_targets(std::string_view id) const;
+  // From the source, or the selected part when none is given.
+  void _start_wire(std::string source = "");
+  // Connects the wiring source (or the selected part) to the target; ""
+  // removes its wire. True when the wire was saved and taken.
+  bool _set_wire(const std::string& target);
+  void _cancel_wire();
+  std::string wiring;
+  // Terminal buttons and markers, in field picture pixels from the field's
+  // origin; re-placed when the camera moves.
+  ui::Handle<ui::Control> markers;
+  ui::Button* wire_cancel_button = nullptr;
+  ui::Button* wire_disconnect_button = nullptr;
+  std::vector<ui::Button*> fixed_outputs;
+  // The rope tool's controls: the first end's marker and Cancel.
+  ui::Control* rope_marker = nullptr;
+  ui::Button* rope_cancel_button = nullptr;
+
   BoardGesture gesture;
   bool pan_only = false;
   std::string tool;
@@ -181,6 +203,13 @@ class FreeMachine : public FieldScreen {
   void _open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot);
   void _picked(const std::string& id, std::optional<geometry::Vec2> spot);
   OfferedDefinitions _palette_in_order() const;
+  std::string _title_of(const PartRecord& part) const;
+  ui::Button* _terminal_button(const PartRecord& part, bool output, ui::Vec2 size, std::function<void()> action);
+  void _place_markers();
+  void _add_markers(ui::Control& parent);
+  void _add_wiring_controls(ui::Control& parent);
+  void _add_fixed_outputs(ui::Control& parent);
+  void _add_rope_controls(ui::Control& parent);
 
   audio::AudioSink* _sink;
   double _tick_time = 0;
@@ -188,6 +217,7 @@ class FreeMachine : public FieldScreen {
   gfx::Vec2 _press_field;
   ScopedConnection _countdown_finished;
   ScopedConnection _run_resolved;
+  ScopedConnection _camera_moved;
 };
 
 }  // namespace cranklet

@@ -100,6 +100,25 @@ void FreeMachine::_refresh() {
   layer->set_rect({0, 0, size().x, size().y});
   layer->mouse_filter = ui::MouseFilter::ignore;
   controls = layer;
+  parts_button = nullptr;
+  console = nullptr;
+  cancel_tool_button = nullptr;
+  wire_cancel_button = nullptr;
+  wire_disconnect_button = nullptr;
+  fixed_outputs.clear();
+  markers = nullptr;
+  rope_marker = nullptr;
+  rope_cancel_button = nullptr;
+  // While wiring or laying a rope the tray gives way to the tool's own controls.
+  if (!wiring.empty() || _choosing_rope()) {
+    if (!wiring.empty()) {
+      _add_wiring_controls(*layer);
+    } else {
+      _add_rope_controls(*layer);
+    }
+    if (RadialMenu* menu = radial.get()) menu->move_to_front();
+    return;
+  }
   const bool limited = number > 0 && !opus && layout.budget_limit > 0;
   const bool has_groups =
       !BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1, layout.spending(layout.parts))
@@ -110,11 +129,12 @@ void FreeMachine::_refresh() {
       !busy && !countdown, false, run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
   parts_button = tray.parts;
   console = tray.console;
-  cancel_tool_button = nullptr;
   if (!tool.empty() && tray.reset) {
     cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },
                                           GarageUi::CREAM, 24, 10);
     cancel_tool_button->tooltip = cancel_tool_button->accessibility_name = _say("cancel");
+  } else if (tool.empty() && !busy && !countdown) {
+    _add_fixed_outputs(*layer);
   }
   // An open menu and the countdown stay above the controls.
   if (RadialMenu* menu = radial.get()) menu->move_to_front();
@@ -206,7 +226,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     }
     if (funnel || BuildPlacement::on_badge(*field, BuildPlacement::funnel_badges(board))) return;
     const bool touch = BoardGesture::from_touch(raw);
-    if (_choosing_rope()) {
+    if (_choosing_rope() || !wiring.empty()) {
       gesture.begin(at, "", false, touch);
       return;
     }
@@ -256,6 +276,15 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
   }
   if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) return;
   if (!opus && !board.funnel_at(*field).empty()) return;
+  if (!wiring.empty()) {
+    for (const PartRecord& target : _wire_targets(wiring)) {
+      if ((Catalog::position(target) - geo(pressed_at)).length() <= WIRE_TARGET_REACH) {
+        _set_wire(target.id());
+        return;
+      }
+    }
+    return;
+  }
   if (_choosing_rope()) {
     _rope_tap(pressed_at);
     return;

@@ -120,6 +120,11 @@ TEST(FreeLayout, EditsAreTakenOnlyAfterTheirSave) {
   // Wired, then reopened: the wire comes back with the parts.
   ASSERT_EQ(layout->set_wire("player_1", "player_2"), "");
   EXPECT_EQ(layout->wires, Json::array({{{"from", "player_1"}, {"to", "player_2"}}}));
+  // A fan feeds nothing: the pair is refused and the wire stays.
+  const Json drafts = progress.profile()["drafts"];
+  EXPECT_EQ(layout->set_wire("player_2", "player_1"), "wire_no_target");
+  EXPECT_EQ(layout->wires, Json::array({{{"from", "player_1"}, {"to", "player_2"}}}));
+  EXPECT_EQ(progress.profile()["drafts"], drafts);
   // A part on top of another is no position.
   EXPECT_EQ(layout->store(player("player_3", "ramp", 3, 6)), "bad_position");
   EXPECT_EQ(layout->parts.size(), 2u);

@@ -24,8 +24,10 @@
 #include "model/level_data.hpp"
 #include "pictures.hpp"
 #include "platform/audio_recording.hpp"
+#include "platform/files.hpp"
 #include "platform/temp_dir.hpp"
 #include "platform/text.hpp"
+#include "ui/button.hpp"
 #include "ui/tree.hpp"
 
 namespace cranklet {
@@ -116,6 +118,13 @@ struct Field : ::testing::Test {
   }
   geometry::Vec2 cells(const PartRecord& p) {
     return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
+  }
+  // The player's wires as "from>to".
+  std::vector<std::string> wire_pairs() {
+    std::vector<std::string> out;
+    for (const Json& w : m().layout.wires)
+      out.push_back(json::string_or(w, "from", "") + ">" + json::string_or(w, "to", ""));
+    return out;
   }
   // The sandbox's draft as the save file holds it.
   std::vector<PartRecord> draft() { return Progress(dir.file("save.json")).draft(0); }
@@ -350,8 +359,18 @@ TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
   // Board first, then the ball: the pin is the fixed end where the board was tapped.
   choose_rope();
   EXPECT_EQ(m().last_message, Strings::line("rope_first", "en"));
+  // The tray gives way to Cancel; the first end gets its gold marker.
+  EXPECT_EQ(m().parts_button, nullptr);
+  ASSERT_NE(m().rope_cancel_button, nullptr);
+  EXPECT_EQ(m().rope_marker, nullptr);
   tap(at_field({float(at.x), float(at.y - 150)}));
   EXPECT_EQ(m().last_message, Strings::line("rope_moving_end", "en"));
+  ASSERT_NE(m().rope_marker, nullptr);
+  EXPECT_EQ(m().rope_marker->rect().w, 16);
+  const ui::Vec2 pin = at_field({float(at.x), float(at.y - 150)});
+  EXPECT_NEAR(centre(m().rope_marker).x, pin.x, 0.5);
+  EXPECT_NEAR(centre(m().rope_marker).y, pin.y, 0.5);
+  shot("free-machine-rope-first-end");
   tap(at_field({float(at.x), float(at.y - 150)}));  // a second board tap is no end
   EXPECT_EQ(m().layout.parts.size(), 1u);
   tap(at_part(ball));
@@ -374,6 +393,11 @@ TEST_F(Field, ARopeFromTheBoardHangsAPartOnceAndBetweenTwoPartsAgain) {
   EXPECT_EQ(m().layout.parts.size(), 2u);
   EXPECT_TRUE(m().dismiss_sheet());  // Back drops the rope tool
   EXPECT_TRUE(m().tool.empty());
+  ASSERT_NE(m().parts_button, nullptr);
+  choose_rope();
+  tap(centre(m().rope_cancel_button));  // and so does Cancel
+  EXPECT_TRUE(m().tool.empty());
+  EXPECT_EQ(m().layout.parts.size(), 2u);
 
   // Between two balls it is taken.
   place_ball({240, 600});
@@ -465,6 +489,152 @@ TEST_F(Field, ATapOnAPlayersWireSelectsItsSwitch) {
   tap(at_field(field::ElectricArt::terminal(fan, false)));
   EXPECT_EQ(m().selected, fan.id());
   EXPECT_EQ(m().layout.parts.size(), 2u);
+}
+
+TEST_F(Field, AFixedSwitchIsWiredToAPlayersFanThenDisconnectedAndARefusedWireChangesNothing) {
+  owned = Json::array({"pressure_switch", "fan"});
+  open("sandbox");
+  auto centre = [](ui::Control* c) {
+    const ui::Rect r = c->global_rect();
+    return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  tap(at_field({330, 520}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "fan"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord fan = m().layout.parts[0];
+  // The level's own switch, with no wire of the level's from it.
+  const auto defs = Campaign::definitions(Campaign::sandbox(), false);
+  PartRecord fixed = Campaign::player_part("lever", "pressure_switch", {2.5, 4}, 0, 0, defs.at("pressure_switch"));
+  fixed.data["scope"] = "level";
+  m().layout.level.parts.push_back(fixed);
+  ASSERT_TRUE(LevelData::validate(m().layout.layout()).ok);
+  m().selected.clear();
+  m()._refresh();
+  frame();
+  const std::string title = game->part_name(*fixed.definition());
+
+  // The fixed output: a compact gold button on the switch's terminal.
+  ASSERT_EQ(m().fixed_outputs.size(), 1u);
+  ui::Button* output = m().fixed_outputs[0];
+  EXPECT_EQ(output->rect().w, 34);
+  EXPECT_EQ(output->rect().h, 32);
+  EXPECT_EQ(output->tooltip, text_fill("%s · %s", Strings::line("wire_connect", "en"), title));
+  const ui::Vec2 terminal = at_field(field::ElectricArt::terminal(fixed, true));
+  EXPECT_NEAR(centre(output).x, terminal.x, 0.5);
+  EXPECT_NEAR(centre(output).y, terminal.y, 0.5);
+  tap(centre(output));
+  EXPECT_EQ(m().wiring, "lever");
+  EXPECT_EQ(m().last_message, Strings::line("wire_choose", "en"));
+  // The tray gives way to Cancel and the terminals.
+  EXPECT_EQ(m().parts_button, nullptr);
+  ASSERT_NE(m().wire_cancel_button, nullptr);
+  EXPECT_EQ(m().wire_disconnect_button, nullptr);
+  ui::Button* input = nullptr;
+  for (ui::Control* c : m().markers.get()->children_in_order()) {
+    if (auto* b = dynamic_cast<ui::Button*>(c); b && b->text() == "↙") input = b;
+  }
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->rect().w, 48);
+  EXPECT_EQ(input->rect().h, 46);
+  EXPECT_EQ(input->tooltip, game->part_name(*fan.definition()));
+  shot("free-machine-wiring");
+
+  // A tap far from every target connects nothing; a failed save takes nothing.
+  tap(at_field({60, 700}));
+  EXPECT_EQ(m().wiring, "lever");
+  EXPECT_TRUE(m().layout.wires.empty());
+  const std::vector<PartRecord> before = draft();
+  {
+    files::FaultInjection inject(files::Step::open);
+    tap(centre(input));
+  }
+  EXPECT_EQ(m().last_message, Strings::line("save_error", "en"));
+  EXPECT_TRUE(m().layout.wires.empty());
+  EXPECT_EQ(draft(), before);
+
+  // The fan's terminal connects it.
+  ASSERT_NE(m().markers.get(), nullptr);
+  for (ui::Control* c : m().markers.get()->children_in_order()) {
+    if (auto* b = dynamic_cast<ui::Button*>(c); b && b->text() == "↙") input = b;
+  }
+  tap(centre(input));
+  EXPECT_TRUE(m().wiring.empty());
+  EXPECT_EQ(m().last_message, Strings::line("wire_done", "en"));
+  EXPECT_EQ(wire_pairs(), (std::vector<std::string>{"lever>" + fan.id()}));
+  ASSERT_NE(m().parts_button, nullptr);
+  ASSERT_EQ(m().fixed_outputs.size(), 1u);
+  EXPECT_EQ(m().fixed_outputs[0]->tooltip, text_fill("%s · %s", Strings::line("wire_replace", "en"), title));
+
+  // Wiring it again offers Remove wire beside a half-width Cancel.
+  tap(centre(m().fixed_outputs[0]));
+  ASSERT_NE(m().wire_disconnect_button, nullptr);
+  EXPECT_LT(m().wire_cancel_button->rect().w, 240);
+  shot("free-machine-wiring-fixed");
+  tap(centre(m().wire_disconnect_button));
+  EXPECT_TRUE(m().wiring.empty());
+  EXPECT_TRUE(m().layout.wires.empty());
+
+  // Cancel ends wiring with nothing changed; so does Back.
+  tap(centre(m().fixed_outputs[0]));
+  tap(centre(m().wire_cancel_button));
+  EXPECT_TRUE(m().wiring.empty());
+  EXPECT_EQ(m().last_message, Strings::line("free_sandbox", "en"));
+  tap(centre(m().fixed_outputs[0]));
+  EXPECT_TRUE(m().dismiss_sheet());
+  EXPECT_TRUE(m().wiring.empty());
+  EXPECT_TRUE(m().layout.wires.empty());
+}
+
+TEST_F(Field, APlayersSwitchConnectsByATapNearItsTargetAndTheMarkersScrollWithTheField) {
+  owned = Json::array({"pressure_switch", "fan"});
+  open("opus_magnum");
+  auto place = [&](gfx::Vec2 at, const char* id) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
+  };
+  place({140, 300}, "pressure_switch");
+  place({330, 520}, "fan");
+  const PartRecord source = m().layout.parts.end()[-2];
+  const PartRecord fan = m().layout.parts.back();
+  ASSERT_EQ(source.kind(), "pressure_switch");
+  ASSERT_EQ(fan.kind(), "fan");
+  // A player's part has no fixed output button; its wiring starts from its settings.
+  EXPECT_TRUE(m().fixed_outputs.empty());
+  m().selected = source.id();
+  m()._start_wire();
+  frame();
+  ASSERT_EQ(m().wiring, source.id());
+  // The markers stand over the field's points as the camera scrolls.
+  auto marker_at = [&](const char* glyph) {
+    for (ui::Control* c : m().markers.get()->children_in_order()) {
+      if (auto* b = dynamic_cast<ui::Button*>(c); b && b->text() == glyph) {
+        const ui::Rect r = b->global_rect();
+        return ui::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+      }
+    }
+    return ui::Vec2{-1, -1};
+  };
+  ASSERT_GT(m().camera.max_offset(), 0);
+  m().camera.set_offset(std::min(m().camera.max_offset(), 120.0f));
+  frame();
+  const ui::Vec2 want = at_field(field::ElectricArt::terminal(fan, false));
+  EXPECT_NEAR(marker_at("↙").x, want.x, 0.5);
+  EXPECT_NEAR(marker_at("↙").y, want.y, 0.5);
+  const ui::Vec2 out = at_field(field::ElectricArt::terminal(source, true));
+  EXPECT_NEAR(marker_at("↗").y, out.y, 0.5);
+  // Within 35 units of the fan's origin, off its terminal, the tap connects.
+  const geometry::Vec2 origin = Catalog::position(fan);
+  // 33 units from the origin, on the side away from the terminal button.
+  const gfx::Vec2 input_at = field::ElectricArt::terminal(fan, false);
+  const float side = input_at.x > origin.x ? -33.0f : 33.0f;
+  const ui::Vec2 near = at_field({float(origin.x) + side, float(origin.y)});
+  const ui::Vec2 button = marker_at("↙");
+  ASSERT_TRUE(std::abs(near.x - button.x) > 24 || std::abs(near.y - button.y) > 23) << "the tap must miss the button";
+  tap(near);
+  EXPECT_TRUE(m().wiring.empty());
+  EXPECT_EQ(wire_pairs(), (std::vector<std::string>{source.id() + ">" + fan.id()}));
 }
 
 TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {
