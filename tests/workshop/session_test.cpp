@@ -223,6 +223,31 @@ TEST_F(Session, EscapeRightButtonAndKeys) {
   EXPECT_EQ(ws->status_text, t::REMOVED);
 }
 
+// A press that travels at most 8 px is still a tap and places; farther, it
+// only pans.
+TEST_F(Session, APlacingTapMayTravelEightPixels) {
+  open({1280, 1000});
+  ASSERT_TRUE(tap("Новый уровень"));
+  ASSERT_TRUE(tap("Домино   ·   1"));
+  struct Case {
+    float travel;
+    bool places;
+  };
+  int column = 0;
+  for (const Case& c : {Case{0, true}, Case{8, true}, Case{8.5f, false}, Case{20, false}}) {
+    SCOPED_TRACE(c.travel);
+    const std::size_t count = ws->level().parts.size();
+    const ui::Vec2 from = screen_of({72.0 + 72.0 * column++, 400});
+    const ui::Vec2 to{from.x + c.travel, from.y};
+    tree->feed(ui::InputEvent::mouse_press(from));
+    tree->feed(ui::InputEvent::mouse_move(to));
+    tree->feed(ui::InputEvent::mouse_release(to));
+    frame();
+    EXPECT_EQ(ws->level().parts.size(), count + (c.places ? 1 : 0));
+    EXPECT_EQ(ws->placing, "domino");
+  }
+}
+
 TEST_F(Session, TouchInputShowsNoHandles) {
   open({1280, 1000}, "ru_RU.UTF-8", true);
   EXPECT_FALSE(ws->board().mouse_handles);
