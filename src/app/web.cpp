@@ -10,6 +10,7 @@
 
 #include "json/json.hpp"
 #include "model/level_data.hpp"
+#include "game/build/field_viewport.hpp"
 #include "platform/files.hpp"
 #include "platform/http.hpp"
 #include "platform/log.hpp"
@@ -187,11 +188,16 @@ void selftest_tree(ScreenHost& host) {
           const auto r = c.global_rect();
           const auto a = h.to_window(r.position());
           const auto b = h.to_window(r.position() + r.size());
-          out.push_back({{"name", name},
-                         {"text", text},
-                         {"rect", {a.x, a.y, b.x - a.x, b.y - a.y}},
-                         {"visible", true},
-                         {"enabled", enabled}});
+          Json entry = {{"name", name},
+                        {"text", text},
+                        {"rect", {a.x, a.y, b.x - a.x, b.y - a.y}},
+                        {"visible", true},
+                        {"enabled", enabled}};
+          // A field tells whether it draws size handles: they are pictures,
+          // not controls, and a finger is offered none.
+          if (const auto* f = dynamic_cast<const FieldPicture*>(&c); f && f->viewport() && f->viewport()->board())
+            entry["size_handles"] = f->viewport()->board()->shows_size_handles();
+          out.push_back(std::move(entry));
         }
         for (std::size_t i = 0; i < c.child_count(); ++i) run(*c.child(i), h, out);
       }

@@ -120,6 +120,9 @@ class Board {
   bool resizing = false;
   bool player_view = false;
   bool mouse_handles = true;
+  // Whether this frame draws the selected part's size handles: never
+  // during a run, nor where the pointer is a finger.
+  bool shows_size_handles() const { return !run && mouse_handles && !selected.empty(); }
   std::map<std::string, SpringBurst, std::less<>> spring_bursts;
 
   bool blueprint() const { return theme == BLUEPRINT; }

@@ -362,7 +362,7 @@ void Board::draw(Canvas& canvas) {
   // 15: the plates.
   for (const FunnelBadge& b : badges) FunnelBadges::draw_plate(canvas, b, blueprint() ? Chalk::BADGE_BAND : gfx::colors::transparent);
   // 16: handles.
-  if (!run && mouse_handles && !selected.empty()) {
+  if (shows_size_handles()) {
     if (resizing && draft) {
       _handles(canvas, *draft);
     } else if (const PartRecord* p = _level.part(selected)) {

@@ -16,6 +16,7 @@ import { fileURLToPath } from "node:url";
 
 import { CHROMIUM_ARGS, findChromium, pngPixel, serve } from "./lib.mjs";
 import { checkProjectService } from "./project.mjs";
+import { checkWorkshop } from "./workshop.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(root, process.argv[2] || "build-web");
@@ -301,6 +302,7 @@ async function main() {
     check(noStoreLog.some((t) => t.includes("no storage here")), "the missing store is logged", noStoreLog.join(" | "));
     await noStore.close();
 
+    await checkWorkshop({ browser, base, check, problems, outDir });
     await checkProjectService({ browser, root, siteDir, check, problems });
   } finally {
     await browser.close();

@@ -10,6 +10,7 @@
 #include "game/build/radial_menu.hpp"
 #include "model/packs.hpp"
 #include <algorithm>
+#include <vector>
 
 namespace cranklet::testing {
 namespace {
@@ -77,6 +78,82 @@ TEST_F(ScreenFixture, EnglishLocaleTakesTheEnglishLabels) {
   }
   EXPECT_EQ(ws->board().any_caption(), "ANY");
   EXPECT_NE(find("Детали"), nullptr);  // the rest stays Russian
+}
+
+// The level panel's and the inspector's own labels, Russian and English,
+// scene by scene: the locale picks the column, nothing else changes.
+TEST_F(ScreenFixture, PanelLabelsOfBothLocales) {
+  struct Label {
+    const char* ru;
+    const char* en;
+  };
+  struct Scene {
+    const char* name;
+    std::vector<Label> labels;
+  };
+  const std::vector<Scene> scenes = {
+      {"level",
+       {{"Тема поля", "Field theme"},
+        {"Гараж", "Garage"},
+        {"Границы поля", "Field boundaries"},
+        {"Высота поля", "Field height"},
+        {"Бюджет кампании по эталону", "Campaign budget from reference"},
+        {"Сложность · деталей 0", "Difficulty · 0 parts"},
+        {"Нужно 1–10 деталей игрока", "Use 1–10 player parts"}}},
+      {"ramp", {{"Покрытие поверхности", "Surface coating"}}},
+      {"rope",
+       {{"Первый конец", "First end"},
+        {"На доске", "Fixed to board"},
+        {"Второй конец", "Second end"},
+        {"Длина верёвки, пикс.", "Rope length, px"},
+        {"Второе крепление x, y", "Second hook x, y"},
+        {"Применить настройки верёвки", "Apply rope settings"}}},
+      {"wired switch", {{"Подключить провод к", "Connect wire to"}, {"Удалить провод", "Remove wire"}}},
+      {"difficulty", {{"Сложность · деталей 2", "Difficulty · 2 parts"}, {"Сложность", "Difficulty"}}},
+  };
+  for (bool en : {false, true}) {
+    open({1280, 1000}, en ? "en_US.UTF-8" : "ru_RU.UTF-8");
+    ws->_new_level();
+    ws->_toggle_campaign_budget(true);
+    for (const Scene& scene : scenes) {
+      const std::string name = scene.name;
+      if (name == "ramp") {
+        ws->placing = "ramp";
+        ASSERT_TRUE(ws->_put(ws->_new_part_at({240, 300})));
+      } else if (name == "rope") {
+        ws->placing = "weight";
+        ASSERT_TRUE(ws->_put(ws->_new_part_at({240, 500})));
+        ws->placing = "rope";
+        ASSERT_TRUE(ws->_put(ws->_new_part_at({240, 420})));
+      } else if (name == "wired switch") {
+        ws->placing = "pressure_switch";
+        ASSERT_TRUE(ws->_put(ws->_new_part_at({120, 640})));
+        const std::string source = ws->selected;
+        ws->placing = "timer";
+        ASSERT_TRUE(ws->_put(ws->_new_part_at({360, 640})));
+        ws->_change_wire(source, ws->selected);
+        ws->selected = source;
+      } else if (name == "difficulty") {
+        // Two reference parts, nothing selected: the level panel again.
+        while (ws->level().parts.size() > 4) {
+          ws->selected = ws->level().parts.back().id();
+          ws->_remove_selected();
+        }
+        ws->selected.clear();
+      }
+      ws->placing.clear();
+      ws->_refresh();
+      frame();
+      for (const Label& l : scene.labels) {
+        SCOPED_TRACE(std::string(scene.name) + ": " + (en ? l.en : l.ru));
+        EXPECT_NE(find(en ? l.en : l.ru), nullptr);
+        EXPECT_EQ(find(en ? l.ru : l.en), nullptr);
+      }
+    }
+    // The theme's note is the theme's name in the same column.
+    ws->_set_field_theme("blueprint");
+    EXPECT_EQ(ws->status_text, en ? "Blueprint" : "Чертежи");
+  }
 }
 
 TEST_F(ScreenFixture, LayoutRuleCompactBelowEightHundredSeventy) {

@@ -223,6 +223,71 @@ TEST_F(Session, EscapeRightButtonAndKeys) {
   EXPECT_EQ(ws->status_text, t::REMOVED);
 }
 
+// Pictures of the board while placing (a ghost where it fits, a red one
+// where it does not) and halfway through a size drag.
+TEST_F(Session, GhostsAndASizeDragArePictured) {
+  open({1280, 1000});
+  ASSERT_TRUE(tap("Новый уровень"));
+  ASSERT_TRUE(tap("Длинный желоб   ·   3"));
+  tap_field({240, 296});
+  const std::string ramp = ws->selected;
+  ASSERT_FALSE(ramp.empty());
+  ASSERT_TRUE(tap("Длинный желоб   ·   3"));
+  move_field({240, 520});
+  frame();
+  ASSERT_TRUE(ws->draft.has_value());
+  EXPECT_TRUE(ws->board().valid_draft);
+  shot("placing-ghost");
+  move_field(Catalog::position(part(ramp)));
+  frame();
+  ASSERT_TRUE(ws->draft.has_value());
+  EXPECT_FALSE(ws->board().valid_draft);
+  shot("placing-invalid-ghost");
+  tree->feed(ui::InputEvent::mouse_press(screen_of({240, 520}), ui::MouseButton::right));
+  frame();
+  ASSERT_EQ(ws->placing, "");
+
+  tap_field(Catalog::position(part(ramp)));
+  ASSERT_EQ(ws->selected, ramp);
+  const PartRecord before = part(ramp);
+  const Vec2 handle = Catalog::position(before) + Catalog::resize_handles(before).front().rotated(
+                                                      Catalog::angle_radians(before));
+  const Vec2 outward = Catalog::resize_handles(before).front().normalized().rotated(Catalog::angle_radians(before));
+  press_field(handle);
+  ASSERT_TRUE(ws->size_drag.has_value());
+  for (int i = 1; i <= 5; ++i) move_field(handle + outward * (10.0 * i));
+  frame();
+  EXPECT_TRUE(ws->board().resizing);
+  shot("size-drag");
+  release_field(handle + outward * 50.0);
+  EXPECT_GT(json::int_or(part(ramp).data, "size_step", 0), 0);
+}
+
+// A press that travels at most 8 px is still a tap and places; farther, it
+// only pans.
+TEST_F(Session, APlacingTapMayTravelEightPixels) {
+  open({1280, 1000});
+  ASSERT_TRUE(tap("Новый уровень"));
+  ASSERT_TRUE(tap("Домино   ·   1"));
+  struct Case {
+    float travel;
+    bool places;
+  };
+  int column = 0;
+  for (const Case& c : {Case{0, true}, Case{8, true}, Case{8.5f, false}, Case{20, false}}) {
+    SCOPED_TRACE(c.travel);
+    const std::size_t count = ws->level().parts.size();
+    const ui::Vec2 from = screen_of({72.0 + 72.0 * column++, 400});
+    const ui::Vec2 to{from.x + c.travel, from.y};
+    tree->feed(ui::InputEvent::mouse_press(from));
+    tree->feed(ui::InputEvent::mouse_move(to));
+    tree->feed(ui::InputEvent::mouse_release(to));
+    frame();
+    EXPECT_EQ(ws->level().parts.size(), count + (c.places ? 1 : 0));
+    EXPECT_EQ(ws->placing, "domino");
+  }
+}
+
 TEST_F(Session, TouchInputShowsNoHandles) {
   open({1280, 1000}, "ru_RU.UTF-8", true);
   EXPECT_FALSE(ws->board().mouse_handles);
