@@ -162,7 +162,7 @@ TEST_F(ProjectTools, OpenEditSaveThenAConflictAndUndoKeepTheAuthorsVersion) {
   EXPECT_EQ(notice(), "Уровень 11 · " + title + " (правка) 2\nСохранено в " + LEVEL_11);
 }
 
-TEST_F(ProjectTools, PackagedLevelIsUnboundAndAPendingOpenIsDroppedByAReplacement) {
+TEST_F(ProjectTools, PackagedLevelIsUnboundAndLateRepliesLeaveTheNewDraftAlone) {
   open_served(PageAt::served_by(service.port()));
   // An open under way while the author starts a new level: its reply changes nothing.
   choose_journey_level(11);
@@ -187,6 +187,18 @@ TEST_F(ProjectTools, PackagedLevelIsUnboundAndAPendingOpenIsDroppedByAReplacemen
   settle();
   EXPECT_FALSE(ws->_source_revision.empty());
   EXPECT_TRUE(save_enabled());
+
+  // A save answered after the draft was replaced: the file changes, the new
+  // draft keeps its own (empty) binding.
+  const std::string before = service.read(LEVEL_11);
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  ASSERT_TRUE(ws->_project_busy);
+  ASSERT_TRUE(tap("Новый уровень"));
+  settle();
+  EXPECT_NE(service.read(LEVEL_11), before);
+  EXPECT_EQ(ws->_source_lesson, 0);
+  EXPECT_TRUE(ws->_source_revision.empty());
+  EXPECT_EQ(notice(), std::string("Ненумерованный уровень\nСохранено в ") + LEVEL_11);
 }
 
 TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
