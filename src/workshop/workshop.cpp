@@ -27,7 +27,11 @@ void Workshop::start() {
   if (!_startup_notice.empty()) _status(_startup_notice);
   if (_services.http && _services.page) {
     _project_api = std::make_unique<LocalProjectApi>(*_services.http, *_services.page);
-    _project_api->connected.connect([this] { _refresh_project_tools(); });
+    // A build that runs or has ended shows at once.
+    _project_api->connected.connect([this] {
+      _refresh_project_tools();
+      _poll_build();
+    });
     _project_api->discover();
   }
 }

@@ -302,6 +302,9 @@ class Workshop : public ui::Control {
   void _reload_project_source();
   void _open_project_source(int number);
   void _save_project();
+  void _build_project_apk();
+  void _poll_build();
+  void _receive_build(int status, const Json& reply);
   // The page the tools act on; the level screen is the only one so far.
   std::string _project_page() const { return "level"; }
   // Counts replacements of the level draft, so a late reply can tell.

@@ -28,7 +28,7 @@ void Workshop::_add_project_tools(ui::Control& column) {
   ProjectTools tools;
   tools.panel = panel;
   tools.save = _button(*row, "Сохранить в проект", [this] { _save_project(); });
-  tools.build = _button(*row, "Собрать APK", nullptr);
+  tools.build = _button(*row, "Собрать APK", [this] { _build_project_apk(); });
   tools.reload = _button(*row, "Открыть исходник", [this] { _reload_project_source(); });
   auto* notice = _label(*box, "", FONT_SIZE, MUTED);
   notice->set_wrap(true);
@@ -173,6 +173,54 @@ void Workshop::_save_project() {
     _project_conflict.clear();
     _project_message(text::fill("Сохранено в %s", {LocalProjectApi::notice_text(reply_text(reply, "path"))}));
   });
+}
+
+void Workshop::_build_project_apk() {
+  if (!_project_api || _project_busy || _project_building) return;
+  _project_building = true;
+  _project_message("Запускаю сборку из исходников проекта…");
+  std::weak_ptr<bool> alive = _alive;
+  _project_api->request("/apk", "POST", "{}", "", [this, alive](int status, const Json& reply) {
+    if (alive.expired() || !*alive.lock()) return;
+    if (status != 202) {
+      _project_building = false;
+      _project_message(LocalProjectApi::reply_error(reply));
+      return;
+    }
+    _poll_build();
+  });
+}
+
+void Workshop::_poll_build() {
+  if (!_project_api) return;
+  std::weak_ptr<bool> alive = _alive;
+  _project_api->request("/apk", "GET", "", "", [this, alive](int status, const Json& reply) {
+    if (alive.expired() || !*alive.lock()) return;
+    _receive_build(status, reply);
+  });
+}
+
+void Workshop::_receive_build(int status, const Json& reply) {
+  const std::string state = reply_text(reply, "state");
+  _project_building = status == 200 && state == "running";
+  const auto field = [&reply](std::string_view key) { return LocalProjectApi::notice_text(reply_text(reply, key)); };
+  if (status != 200) {
+    _project_message(LocalProjectApi::reply_error(reply));
+  } else if (state == "running") {
+    _project_message("Собираю APK из исходников проекта…");
+    if (ui::UiTree* t = tree()) t->after(0.8f, [this] { _poll_build(); }, this, true);
+  } else if (state == "done") {
+    _project_message(text::fill("APK собран\n%s\nSHA-256  %s\nЖурнал  %s", {field("path"), field("sha256"), field("log")}));
+  } else if (state == "failed") {
+    std::string message = text::fill("Сборка завершилась ошибкой. %s\nЖурнал  %s", {field("error"), field("log")});
+    if (const Json* previous = json::find(reply, "previous"); previous && previous->is_object())
+      message += text::fill("\nПредыдущий APK  %s\nSHA-256  %s",
+                            {LocalProjectApi::notice_text(reply_text(*previous, "path")),
+                             LocalProjectApi::notice_text(reply_text(*previous, "sha256"))});
+    _project_message(message);
+  } else {
+    _refresh_project_tools();
+  }
 }
 
 }  // namespace cranklet

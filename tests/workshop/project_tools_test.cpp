@@ -201,6 +201,59 @@ TEST_F(ProjectTools, PackagedLevelIsUnboundAndLateRepliesLeaveTheNewDraftAlone) 
   EXPECT_EQ(notice(), std::string("Ненумерованный уровень\nСохранено в ") + LEVEL_11);
 }
 
+TEST_F(ProjectTools, BuildIsPolledToDoneThenToFailedWithThePreviousPackage) {
+  testing::TempDir tools;
+  const std::string release = tools.file("release");
+  const std::string command =
+      testing::write_script(tools, "build.sh",
+                            "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                            "if [ -e '" + tools.file("fail") + "' ]; then echo broken >&2; exit 3; fi\n"
+                            "printf APK > \"$2\"\n");
+  ServiceFixture builder(command);
+  open_served(PageAt::served_by(builder.port()));
+  ASSERT_TRUE(ws->_project_api->available());
+  const auto run_build = [&] {
+    for (int i = 0; i < 200 && ws->_project_building; ++i) {
+      tree->tick(0.85f);
+      settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  EXPECT_TRUE(ws->_project_building);
+  EXPECT_EQ(notice(), "Ненумерованный уровень\nСобираю APK из исходников проекта…");
+  EXPECT_TRUE(button("Собрать APK")->disabled());
+  shot("project_tools_building");
+  ASSERT_TRUE(files::write_atomic(release, "").ok);
+  run_build();
+  ASSERT_FALSE(ws->_project_building);
+  const std::string done = notice();
+  const std::string head = "Ненумерованный уровень\nAPK собран\n";
+  ASSERT_EQ(done.rfind(head, 0), 0u) << done;
+  const std::size_t sha_at = done.find("\nSHA-256  ");
+  const std::size_t log_at = done.find("\nЖурнал  ");
+  ASSERT_NE(sha_at, std::string::npos);
+  ASSERT_NE(log_at, std::string::npos);
+  const std::string path = done.substr(head.size(), sha_at - head.size());
+  const std::string sha = done.substr(sha_at + 10, log_at - sha_at - 10);
+  EXPECT_EQ(files::read(builder.project().file(path)).data, "APK") << path;
+  EXPECT_EQ(sha.size(), 64u);
+  EXPECT_FALSE(button("Собрать APK")->disabled());
+  shot("project_tools_built");
+
+  ASSERT_TRUE(files::write_atomic(tools.file("fail"), "").ok);
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  run_build();
+  const std::string failed = notice();
+  EXPECT_EQ(failed.rfind("Ненумерованный уровень\nСборка завершилась ошибкой. ", 0), 0u) << failed;
+  EXPECT_NE(failed.find("\nЖурнал  "), std::string::npos);
+  EXPECT_NE(failed.find("\nПредыдущий APK  " + path + "\nSHA-256  " + sha), std::string::npos) << failed;
+  shot("project_tools_build_failed");
+}
+
 TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
   const std::string port = std::to_string(service.port());
   for (const PageAt& at : {PageAt("https:", "127.0.0.1", "https://127.0.0.1:" + port),
