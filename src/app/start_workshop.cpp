@@ -1,4 +1,5 @@
 #include "app/start.hpp"
+#include "platform/page_bridge.hpp"
 #include "platform/sdl/facts.hpp"
 #include "platform/sdl/system.hpp"
 #include "workshop/workshop.hpp"
@@ -18,6 +19,11 @@ bool start_workshop(ScreenHost& host, std::string& error) {
   services.locale = sdl::locale_language();
   services.touch_input = sdl::has_touchscreen();
   services.loop = &host.app().loop();
+#ifdef __EMSCRIPTEN__
+  // Only a web build looks for the local project service.
+  services.http = &host.http();
+  services.page = &page::bridge();
+#endif
   Workshop* workshop = root.add<Workshop>(std::move(services));
   workshop->start();
   return true;

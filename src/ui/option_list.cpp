@@ -28,6 +28,12 @@ void OptionList::set_item_disabled(int index, bool disabled) {
   if (index >= 0 && index < item_count()) _items[std::size_t(index)].disabled = disabled;
 }
 
+void OptionList::set_item_text(int index, std::string text) {
+  if (index < 0 || index >= item_count()) return;
+  _items[std::size_t(index)].text = std::move(text);
+  _refresh_caption();
+}
+
 void OptionList::clear_items() {
   close();
   _items.clear();

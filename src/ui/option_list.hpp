@@ -24,6 +24,7 @@ class OptionList : public Button {
   // The id defaults to the item's index.
   void add_item(std::string text, int id = -1);
   void set_item_disabled(int index, bool disabled);
+  void set_item_text(int index, std::string text);
   void clear_items();
   int item_count() const { return int(_items.size()); }
   const Item& item(int index) const { return _items[std::size_t(index)]; }

@@ -8,6 +8,7 @@
 #include "model/economy.hpp"
 #include "model/packs.hpp"
 #include "platform/text.hpp"
+#include "workshop/local_project_api.hpp"
 #include "workshop/workshop_texts.hpp"
 
 namespace cranklet {
@@ -24,6 +25,15 @@ void Workshop::start() {
   resized.connect([this] { _resize_layout(); });
   input_hook.connect([this](ui::InputEvent& e) { _key_input(e); });
   if (!_startup_notice.empty()) _status(_startup_notice);
+  if (_services.http && _services.page) {
+    _project_api = std::make_unique<LocalProjectApi>(*_services.http, *_services.page);
+    // A build that runs or has ended shows at once.
+    _project_api->connected.connect([this] {
+      _refresh_project_tools();
+      _poll_build();
+    });
+    _project_api->discover();
+  }
 }
 
 std::string Workshop::_say(std::string_view key) const { return Strings::line(key, "ru"); }

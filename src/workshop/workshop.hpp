@@ -34,11 +34,19 @@ namespace cranklet {
 
 class FrameLoop;
 class FieldViewport;
+class LocalProjectApi;
 class FieldPicture;
 class RunConsole;
 class RadialMenu;
 class Run;
 class TestPlayer;
+
+namespace http {
+class Client;
+}
+namespace page {
+class Bridge;
+}
 
 namespace field {
 class Board;
@@ -59,6 +67,10 @@ struct WorkshopServices {
   // The frame loop whose physics ticks step the field's runs; none in tests,
   // which step the field themselves.
   FrameLoop* loop = nullptr;
+  // A web build's HTTP client (polled by its owner) and hosting page; with
+  // both the workshop looks for the local project service.
+  http::Client* http = nullptr;
+  page::Bridge* page = nullptr;
 };
 
 // One undo step: the level as it was, with its packs shared between every
@@ -266,6 +278,37 @@ class Workshop : public ui::Control {
   void _show_level_hint(const std::string& actor, const std::string& caption);
   const std::string& shown_hint_actor() const { return _hint_actor; }
   void _load_lesson(int number);
+
+  // ---- local project service ----
+  struct ProjectTools {
+    ui::Handle<ui::Panel> panel;
+    ui::Handle<ui::Button> save, build, reload;
+    ui::Handle<ui::Label> notice;
+  };
+  std::unique_ptr<LocalProjectApi> _project_api;
+  std::string _entry_revision;
+  std::string _project_notice;
+  bool _project_busy = false;
+  bool _project_building = false;
+  std::string _project_conflict;
+  std::vector<ProjectTools> _project_tools;
+  void _add_project_tools(ui::Control& column);
+  int _project_number() const;
+  std::string _project_document() const;
+  std::string _project_revision() const;
+  bool _project_can_save() const;
+  void _refresh_project_tools();
+  void _project_message(const std::string& text);
+  void _reload_project_source();
+  void _open_project_source(int number);
+  void _save_project();
+  void _build_project_apk();
+  void _poll_build();
+  void _receive_build(int status, const Json& reply);
+  // The page the tools act on; the level screen is the only one so far.
+  std::string _project_page() const { return "level"; }
+  // Counts replacements of the level draft, so a late reply can tell.
+  unsigned long long _draft_generation = 0;
   // The radial parts picker: the categories, or one category's page.
   void _open_parts(const std::string& group = "", int page = 0);
   ui::Handle<RadialMenu> _parts_radial;

@@ -316,6 +316,7 @@ void Workshop::_replace(LevelDocument next, const std::string& message, bool che
   if (checkpoint) _checkpoint();
   _scroll_to_top();
   level() = std::move(next);
+  ++_draft_generation;
   if (playing_as_user) {
     _check_kit();
   } else if (source_lesson >= 0) {

@@ -12,6 +12,7 @@
 #include "model/catalog.hpp"
 #include "model/packs.hpp"
 #include "ui/picture.hpp"
+#include "workshop/local_project_api.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {

@@ -9,6 +9,7 @@
 #include "model/catalog.hpp"
 #include "platform/text.hpp"
 #include "ui/tree.hpp"
+#include "workshop/local_project_api.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_texts.hpp"
 
@@ -150,6 +151,8 @@ void Workshop::_build_ui() {
   _editor_toggle->pressed.connect([this] { _switch_mode(false); });
   _player_toggle = _toggle(*heading, "Игровой тест", nullptr);
   _player_toggle->pressed.connect([this] { _switch_mode(true); });
+
+  if (_services.http && _services.page) _add_project_tools(*page);
 
   // Tools row.
   auto* tools = page->add<ui::FlowContainer>(8, 8);
@@ -325,6 +328,10 @@ ui::LineEdit* Workshop::_title_input(ui::Control& parent, const std::string& lan
 
 void Workshop::_load_lesson(int number) {
   if (number < 1 || playing_as_user) return;
+  if (_project_api && _project_api->available()) {
+    _open_project_source(number);
+    return;
+  }
   LevelDocument level = Campaign::load_reference(number);
   if (level.parts.empty() && level.data.empty()) return;
   if (drop_story_draft) drop_story_draft();
@@ -423,6 +430,7 @@ void Workshop::_refresh_ui() {
   _refresh_inspector();
   _refresh_hints();
   _show_status();
+  _refresh_project_tools();
 }
 
 void Workshop::_refresh_score() {

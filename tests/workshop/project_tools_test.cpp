@@ -1,0 +1,274 @@
+// The project tools on the level screen, driven through the control tree
+// against the reference service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "model/campaign.hpp"
+#include "model/level_data.hpp"
+#include "platform/files.hpp"
+#include "platform/http.hpp"
+#include "platform/text.hpp"
+#include "tools/project_service/service_fixture.hpp"
+#include "ui/edit.hpp"
+#include "ui/option_list.hpp"
+#include "workshop/local_project_api.hpp"
+#include "workshop/page_at.hpp"
+#include "workshop/screen_fixture.hpp"
+
+namespace cranklet {
+namespace {
+
+using testing::PageAt;
+using testing::ServiceFixture;
+
+constexpr const char* LEVEL_11 = "content/journey/11.json";
+constexpr const char* UNBOUND =
+    "Черновик не привязан к версии проекта. При необходимости выгрузите его перед открытием исходника.";
+
+struct ProjectTools : testing::ScreenFixture {
+  ServiceFixture service;
+  std::unique_ptr<http::Client> client = http::make_client();
+  PageAt page = PageAt::served_by(service.port());
+
+  void open_served(PageAt at) {
+    page = std::move(at);
+    ws = nullptr;
+    tree = std::make_unique<ui::UiTree>(ui::Vec2{1280, 900});
+    WorkshopServices services;
+    services.user_dir = dir.path();
+    services.locale = "ru_RU.UTF-8";
+    services.http = client.get();
+    services.page = &page;
+    ws = tree->root().add<Workshop>(std::move(services));
+    ws->start();
+    settle();
+  }
+  // Answers every request under way, frame by frame.
+  void settle() {
+    frame();
+    for (int i = 0; i < 4000 && client->pending() > 0; ++i) {
+      client->poll();
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frame();
+  }
+  std::string notice() const {
+    return ws->_project_tools.empty() ? "" : ws->_project_tools.front().notice->text();
+  }
+  ui::LineEdit* title_field() {
+    struct Walk {
+      static ui::LineEdit* run(ui::Control& c, const std::string& text) {
+        if (auto* edit = dynamic_cast<ui::LineEdit*>(&c); edit && edit->visible() && edit->text() == text)
+          return edit;
+        for (std::size_t i = 0; i < c.child_count(); ++i)
+          if (auto* hit = run(*c.child(i), text)) return hit;
+        return nullptr;
+      }
+    };
+    return Walk::run(tree->root(), ws->_title_for("ru"));
+  }
+  // Types at the end of the Russian title and submits it.
+  void append_to_title(const std::string& text) {
+    ui::LineEdit* edit = title_field();
+    ASSERT_NE(edit, nullptr);
+    const ui::Rect r = edit->global_rect();
+    tap_at({r.x + r.w / 2, r.y + r.h / 2});
+    tree->feed(ui::InputEvent::key_press(ui::Key::end));
+    tree->feed(ui::InputEvent::text_input(text));
+    tree->feed(ui::InputEvent::key_press(ui::Key::enter));
+    frame();
+  }
+  void choose_journey_level(int number) {
+    ASSERT_TRUE(tap("Уровни путешествия"));
+    ASSERT_TRUE(tap(text::fill("%d · %s", {text::format_int(number), Campaign::dialogue(number, "title", "ru")})));
+  }
+  bool save_enabled() { return button("Сохранить в проект") && !button("Сохранить в проект")->disabled(); }
+};
+
+TEST_F(ProjectTools, OpenEditSaveThenAConflictAndUndoKeepTheAuthorsVersion) {
+  open_served(PageAt::served_by(service.port()));
+  ASSERT_TRUE(ws->_project_api && ws->_project_api->available());
+  // A fresh draft has no target: nothing to save, nothing to open.
+  EXPECT_EQ(notice(), "Ненумерованный уровень");
+  EXPECT_FALSE(save_enabled());
+  EXPECT_EQ(button("Открыть исходник"), nullptr);
+  shot("project_tools_unnumbered");
+
+  const std::string original = service.read(LEVEL_11);
+  choose_journey_level(11);
+  EXPECT_TRUE(ws->_project_busy);
+  EXPECT_EQ(notice(), "Ненумерованный уровень\nОткрываю исходник…");
+  shot("project_tools_busy");
+  settle();
+  EXPECT_FALSE(ws->_project_busy);
+  EXPECT_EQ(ws->_source_lesson, 11);
+  EXPECT_FALSE(ws->_source_revision.empty());
+  EXPECT_EQ(ws->status_text, "Уровень 11 открыт из проекта.");
+  const std::string title = ws->_title_for("ru");
+  EXPECT_EQ(notice(), "Уровень 11 · " + title + "\nОткрыт " + LEVEL_11);
+  EXPECT_TRUE(save_enabled());
+  EXPECT_EQ(button("Открыть исходник"), nullptr);  // bound, no conflict
+
+  append_to_title(" (правка)");
+  ASSERT_EQ(ws->_title_for("ru"), title + " (правка)");
+  const std::string opened_revision = ws->_source_revision;
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  EXPECT_EQ(notice(), "Уровень 11 · " + title + " (правка)\nСохраняю в проект…");
+  settle();
+  EXPECT_EQ(notice(), "Уровень 11 · " + title + " (правка)\nСохранено в " + LEVEL_11);
+  const std::string saved = service.read(LEVEL_11);
+  EXPECT_NE(saved, original);
+  EXPECT_NE(saved.find(" (правка)"), std::string::npos);
+  EXPECT_NE(ws->_source_revision, opened_revision);
+  // The draft file carries the new binding.
+  const std::string draft = files::read(ws->draft_path()).data;
+  EXPECT_NE(draft.find(ws->_source_revision), std::string::npos);
+  // The saved text reads back as the level the workshop holds.
+  LevelResult back = LevelData::parse(saved);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(LevelData::localized_title(back.level, "ru"), title + " (правка)");
+
+  // Someone changes the file on disk: the next save is refused and nothing is lost.
+  const std::string elsewhere = original;
+  ASSERT_TRUE(files::write_atomic(service.project().file(LEVEL_11), elsewhere).ok);
+  append_to_title(" 2");
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(ws->_project_conflict, "/documents/levels/11");
+  EXPECT_EQ(service.read(LEVEL_11), elsewhere);
+  EXPECT_EQ(ws->_title_for("ru"), title + " (правка) 2");
+  EXPECT_NE(notice().find('\n'), std::string::npos);
+  EXPECT_EQ(notice().find("Сохранено"), std::string::npos);
+  ASSERT_NE(button("Открыть исходник"), nullptr);
+  shot("project_tools_conflict");
+
+  // Opening the source takes the project's version; one undo brings the
+  // author's back, bound to the revision just fetched, and it saves.
+  ASSERT_TRUE(tap("Открыть исходник"));
+  settle();
+  EXPECT_EQ(ws->_title_for("ru"), title);
+  EXPECT_TRUE(ws->_project_conflict.empty());
+  EXPECT_EQ(button("Открыть исходник"), nullptr);
+  const std::string fetched = ws->_source_revision;
+  ASSERT_TRUE(tap("Отменить"));
+  EXPECT_EQ(ws->_title_for("ru"), title + " (правка) 2");
+  EXPECT_EQ(ws->_source_revision, fetched);
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_NE(service.read(LEVEL_11).find(" (правка) 2"), std::string::npos);
+  EXPECT_EQ(notice(), "Уровень 11 · " + title + " (правка) 2\nСохранено в " + LEVEL_11);
+}
+
+TEST_F(ProjectTools, PackagedLevelIsUnboundAndLateRepliesLeaveTheNewDraftAlone) {
+  open_served(PageAt::served_by(service.port()));
+  // An open under way while the author starts a new level: its reply changes nothing.
+  choose_journey_level(11);
+  ASSERT_TRUE(ws->_project_busy);
+  ASSERT_TRUE(tap("Новый уровень"));
+  settle();
+  EXPECT_FALSE(ws->_project_busy);
+  EXPECT_EQ(ws->_source_lesson, 0);
+  EXPECT_TRUE(ws->_source_revision.empty());
+  EXPECT_EQ(ws->admin_level.parts.size(), LevelData::blank().parts.size());
+  EXPECT_NE(ws->status_text, "Уровень 11 открыт из проекта.");
+  EXPECT_EQ(notice(), "Ненумерованный уровень");
+
+  // A draft bound to a journey level without a revision offers the source.
+  ws->_replace(Campaign::load_reference(11), "", true, 11, "");
+  frame();
+  EXPECT_EQ(notice(), "Уровень 11 · " + ws->_title_for("ru") + "\n" + UNBOUND);
+  EXPECT_FALSE(save_enabled());
+  ASSERT_NE(button("Открыть исходник"), nullptr);
+  shot("project_tools_unbound");
+  ASSERT_TRUE(tap("Открыть исходник"));
+  settle();
+  EXPECT_FALSE(ws->_source_revision.empty());
+  EXPECT_TRUE(save_enabled());
+
+  // A save answered after the draft was replaced: the file changes, the new
+  // draft keeps its own (empty) binding.
+  const std::string before = service.read(LEVEL_11);
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  ASSERT_TRUE(ws->_project_busy);
+  ASSERT_TRUE(tap("Новый уровень"));
+  settle();
+  EXPECT_NE(service.read(LEVEL_11), before);
+  EXPECT_EQ(ws->_source_lesson, 0);
+  EXPECT_TRUE(ws->_source_revision.empty());
+  EXPECT_EQ(notice(), std::string("Ненумерованный уровень\nСохранено в ") + LEVEL_11);
+}
+
+TEST_F(ProjectTools, BuildIsPolledToDoneThenToFailedWithThePreviousPackage) {
+  testing::TempDir tools;
+  const std::string release = tools.file("release");
+  const std::string command =
+      testing::write_script(tools, "build.sh",
+                            "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                            "if [ -e '" + tools.file("fail") + "' ]; then echo broken >&2; exit 3; fi\n"
+                            "printf APK > \"$2\"\n");
+  ServiceFixture builder(command);
+  open_served(PageAt::served_by(builder.port()));
+  ASSERT_TRUE(ws->_project_api->available());
+  const auto run_build = [&] {
+    for (int i = 0; i < 200 && ws->_project_building; ++i) {
+      tree->tick(0.85f);
+      settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  EXPECT_TRUE(ws->_project_building);
+  EXPECT_EQ(notice(), "Ненумерованный уровень\nСобираю APK из исходников проекта…");
+  EXPECT_TRUE(button("Собрать APK")->disabled());
+  shot("project_tools_building");
+  ASSERT_TRUE(files::write_atomic(release, "").ok);
+  run_build();
+  ASSERT_FALSE(ws->_project_building);
+  const std::string done = notice();
+  const std::string head = "Ненумерованный уровень\nAPK собран\n";
+  ASSERT_EQ(done.rfind(head, 0), 0u) << done;
+  const std::size_t sha_at = done.find("\nSHA-256  ");
+  const std::size_t log_at = done.find("\nЖурнал  ");
+  ASSERT_NE(sha_at, std::string::npos);
+  ASSERT_NE(log_at, std::string::npos);
+  const std::string path = done.substr(head.size(), sha_at - head.size());
+  const std::string sha = done.substr(sha_at + 10, log_at - sha_at - 10);
+  EXPECT_EQ(files::read(builder.project().file(path)).data, "APK") << path;
+  EXPECT_EQ(sha.size(), 64u);
+  EXPECT_FALSE(button("Собрать APK")->disabled());
+  shot("project_tools_built");
+
+  ASSERT_TRUE(files::write_atomic(tools.file("fail"), "").ok);
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  run_build();
+  const std::string failed = notice();
+  EXPECT_EQ(failed.rfind("Ненумерованный уровень\nСборка завершилась ошибкой. ", 0), 0u) << failed;
+  EXPECT_NE(failed.find("\nЖурнал  "), std::string::npos);
+  EXPECT_NE(failed.find("\nПредыдущий APK  " + path + "\nSHA-256  " + sha), std::string::npos) << failed;
+  shot("project_tools_build_failed");
+}
+
+TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
+  const std::string port = std::to_string(service.port());
+  for (const PageAt& at : {PageAt("https:", "127.0.0.1", "https://127.0.0.1:" + port),
+                           PageAt("http:", "localhost", "http://localhost:" + port)}) {
+    SCOPED_TRACE(at.origin());
+    open_served(at);
+    EXPECT_FALSE(ws->_project_api->available());
+    EXPECT_EQ(button("Сохранить в проект"), nullptr);
+    EXPECT_EQ(find("Собрать APK"), nullptr);
+    // The journey picker loads the packaged level then.
+    choose_journey_level(11);
+    EXPECT_EQ(ws->status_text, "Уровень путешествия 11 загружен.");
+    EXPECT_TRUE(ws->_source_revision.empty());
+  }
+}
+
+}  // namespace
+}  // namespace cranklet
