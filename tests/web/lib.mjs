@@ -82,3 +82,9 @@ export function pngPixel(png, x, y) {
   return [line[x * channels], line[x * channels + 1], line[x * channels + 2]];
 }
 
+
+// A page on http://127.0.0.1 asks "/__project" whether a local project
+// service stands behind it; the test server has none and answers 404, which
+// the browser logs as an error. That answer is the expected one.
+export const projectDiscoveryMissed = (m) =>
+  /\/__project$/.test(m.location().url || "") && m.text().includes("404");

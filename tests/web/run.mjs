@@ -14,7 +14,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { CHROMIUM_ARGS, findChromium, pngPixel, serve } from "./lib.mjs";
+import { CHROMIUM_ARGS, findChromium, pngPixel, projectDiscoveryMissed, serve } from "./lib.mjs";
 import { checkProjectService } from "./project.mjs";
 import { checkWorkshop } from "./workshop.mjs";
 
@@ -64,6 +64,7 @@ async function main() {
     const page = await context.newPage();
     // The browser tells of the two requests it refuses on purpose.
     const refusedOnPurpose = (m) =>
+      projectDiscoveryMissed(m) ||
       /selftest-(redirect|landed)$/.test(m.location().url || "") ||
       (m.text().includes('Request mode is "same-origin"') && m.text().includes("/selftest-http"));
     page.on("console", (m) => { if (m.type() === "error" && !refusedOnPurpose(m)) problems.push(`console error: ${m.text()}`); });

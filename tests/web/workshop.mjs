@@ -3,6 +3,7 @@
 // finger is offered no size handles (a mouse is), and after a reload the
 // draft brings it back, where a tap selects it again, still without handles.
 import path from "node:path";
+import { projectDiscoveryMissed } from "./lib.mjs";
 
 const RAMP = "Длинный желоб   ·   3";
 
@@ -34,7 +35,7 @@ export async function checkWorkshop({ browser, base, check, problems, outDir }) 
     const touch = pointer === "touch";
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, hasTouch: touch, isMobile: touch });
     const page = await context.newPage();
-    page.on("console", (m) => { if (m.type() === "error") problems.push(`workshop (${pointer}) console error: ${m.text()}`); });
+    page.on("console", (m) => { if (m.type() === "error" && !projectDiscoveryMissed(m)) problems.push(`workshop (${pointer}) console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`workshop (${pointer}) uncaught: ${e.message}`));
     const press = async (x, y) => {
       const box = await page.locator("#canvas").boundingBox();
