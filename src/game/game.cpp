@@ -472,7 +472,7 @@ void Game::_back() {
     return;
   }
   if (overlay && overlay_kind == CardKind::profile) {
-    if (_profile_card_cancellable) _close_profile_setup();
+    if (const ProfileSetup* card = profile_card.get(); card && card->cancellable) _close_profile_setup();
     return;
   }
   if (objective_pending && (page == "lesson" || page == "course")) {

@@ -157,7 +157,6 @@ class Game : public ui::Control {
   std::vector<std::string> profile_selection;
   // The edit action of the failure card, which Back takes.
   std::function<void()> _failure_edit;
-  bool _profile_card_cancellable = false;
   // Rebuilds so far (what tests count).
   int renders = 0;
 

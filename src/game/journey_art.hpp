@@ -23,8 +23,6 @@ class JourneyArt : public ui::Control {
   using Rect = ui::Rect;
   using Color = ui::Color;
 
-  static constexpr std::string_view GARAGE_BACKGROUND = "art/journey-board/garage-interior.webp";
-  static constexpr std::string_view BLUEPRINT_BACKGROUND = "art/journey-board/blueprint-desk.webp";
   static constexpr std::string_view CRATES = "art/journey-board/workshop-crates.png";
   static constexpr std::string_view PROPS = "art/journey-board/workshop-props.png";
   static constexpr std::string_view NEXT_LEVELS_CRATE = "art/journey-next-levels.png";

@@ -8,6 +8,7 @@
 #include "field/garage_ui.hpp"
 #include "game/game.hpp"
 #include "game/journey_art.hpp"
+#include "game/scenery.hpp"
 #include "model/campaign.hpp"
 #include "platform/text.hpp"
 
@@ -74,7 +75,7 @@ void Game::_draw_journey_background(const ui::Rect& full_area) {
     return;
   }
   const bool blueprint = _journey_uses_blueprint(map_page);
-  const std::string_view own = blueprint ? JourneyArt::BLUEPRINT_BACKGROUND : JourneyArt::GARAGE_BACKGROUND;
+  const std::string_view own = scenery::journey(blueprint);
   auto* backdrop = root.add<JourneyBackdrop>();
   backdrop->set_rect(full_area);
   backdrop->column_x = -full_area.x;

@@ -118,7 +118,6 @@ void Game::_open_profile_setup(bool new_profile, bool edit_profile) {
   card->z_index = CARD_DEPTH + 10;
   _set_overlay(card, CardKind::profile);
   profile_card = card;
-  _profile_card_cancellable = card->cancellable;
   _render_dropped = false;
 }
 
@@ -143,7 +142,6 @@ void Game::_close_profile_setup() {
     card->queue_free();
   }
   profile_card.reset();
-  _profile_card_cancellable = false;
   // The page under the card missed the rebuilds asked for meanwhile.
   if (dropped) _queue_render();
 }

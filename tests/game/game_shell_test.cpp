@@ -151,11 +151,14 @@ TEST_F(GameShell, BackClosesCardsAndSheetsBeforeLeavingThePage) {
   game->_failure_edit = [&] { ++edits; };
   game->_back();
   EXPECT_EQ(edits, 1);
-  game->overlay_kind = CardKind::profile;
-  game->_profile_card_cancellable = false;
+  game->_open_profile_setup(false);  // the first-run card: no Cancel
+  ASSERT_EQ(game->overlay_kind, CardKind::profile);
   game->_back();
   EXPECT_TRUE(game->overlay);
-  game->_profile_card_cancellable = true;
+  EXPECT_EQ(game->overlay_kind, CardKind::profile);
+  game->_close_profile_setup();
+  game->_open_profile_setup(false, true);  // editing: Cancel, so Back closes it
+  ASSERT_EQ(game->overlay_kind, CardKind::profile);
   game->_back();
   EXPECT_FALSE(game->overlay);
 }
