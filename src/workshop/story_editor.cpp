@@ -37,6 +37,23 @@ std::string utf8_of(std::u32string_view chars) {
   return out;
 }
 
+// The frame beside the form: the live picture fitted into the box over the
+// stage colour, which is all that shows before the first frame.
+class FramePicture : public ui::Control {
+ public:
+  std::function<gfx::Picture(gfx::Canvas&)> source;
+  void draw(gfx::Canvas& canvas) override {
+    const ui::Rect box{0, 0, size().x, size().y};
+    canvas.draw_style_box(box, Workshop::_style(Workshop::STAGE_SURFACE, 6, 0));
+    if (!source) return;
+    const gfx::Picture shown = source(canvas);
+    if (!shown) return;
+    const ui::PicturePlacement at = ui::place_picture(shown.size(), std::nullopt, box.size(), false);
+    canvas.draw_picture_region(shown, at.source, at.dest, tinted(gfx::colors::white));
+  }
+  const char* accessibility_role() const override { return "image"; }
+};
+
 }  // namespace
 
 StoryEditor::StoryEditor() {
@@ -195,11 +212,8 @@ StoryEditor::StoryEditor() {
   save = Workshop::_button(*form, "Сохранить сюжет", [this] { _save(); });
   save->align_h = ui::Align::begin;
 
-  picture = add<ui::PictureRect>();
+  picture = add<FramePicture>();
   picture->accessibility_name = "Предпросмотр реплики в игре";
-  picture->underlay = [](gfx::Canvas& canvas, const ui::Rect& r) {
-    canvas.draw_style_box(r, Workshop::_style(Workshop::STAGE_SURFACE, 6, 0));
-  };
   form_switch->set_on(true);
 }
 
@@ -237,10 +251,10 @@ void StoryEditor::_switch(bool preview) {
   queue_layout();
 }
 
-void StoryEditor::edit(std::shared_ptr<StoryDraft> draft, Receiver save_to, ui::PictureSource live) {
+void StoryEditor::edit(std::shared_ptr<StoryDraft> draft, Receiver save_to, LivePicture live) {
   _draft = std::move(draft);
   _receiver = std::move(save_to);
-  picture->source = std::move(live);
+  static_cast<FramePicture*>(picture.get())->source = std::move(live);
   if (!_draft) return;
   event_list->clear_items();
   int shown = -1;

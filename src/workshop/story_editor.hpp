@@ -23,6 +23,9 @@ class StoryEditor : public ui::Control {
  public:
   // Takes the cleaned story; "" when it was stored, else the message.
   using Receiver = std::function<std::string(const Json&)>;
+  // The preview frame as it is now, asked for at every draw (the renderer
+  // brings its off-screen view up to date on that canvas first).
+  using LivePicture = std::function<gfx::Picture(gfx::Canvas&)>;
 
   static constexpr float COMPACT_BELOW = 770;
   static constexpr float SWITCH_HEIGHT = 33;
@@ -35,7 +38,7 @@ class StoryEditor : public ui::Control {
 
   // Binds the draft (shared with the workshop, which keeps it between
   // visits), the receiver and the live picture of the preview frame.
-  void edit(std::shared_ptr<StoryDraft> draft, Receiver save, ui::PictureSource picture);
+  void edit(std::shared_ptr<StoryDraft> draft, Receiver save, LivePicture picture);
   void show_notice(const std::string& text);
 
   Signal<> saved;
@@ -56,7 +59,7 @@ class StoryEditor : public ui::Control {
   ui::Handle<ui::LineEdit> new_language;
   ui::Handle<ui::TextEdit> text;
   ui::Handle<ui::Label> status;
-  ui::Handle<ui::PictureRect> picture;
+  ui::Handle<ui::Control> picture;
   ui::Handle<ui::Control> line_fields;
 
   void layout() override;
@@ -78,6 +81,7 @@ class StoryEditor : public ui::Control {
 
   std::shared_ptr<StoryDraft> _draft;
   Receiver _receiver;
+  LivePicture _live;
   bool _compact = false;
   bool _show_preview = false;
   ui::Handle<ui::Control> _switch_row, _form;

@@ -21,7 +21,8 @@ struct StoryEditorTest : EditorFixture {
   int saves = 0;
   int frames = 0;
 
-  void open_on(const Json& document, ui::Vec2 size = {1100, 900}, const EventTable& events = StoryData::EVENTS()) {
+  void open_on(const Json& document, ui::Vec2 size = {1100, 900}, const EventTable& events = StoryData::EVENTS(),
+               StoryEditor::LivePicture live = {}) {
     editor = mount<StoryEditor>(size);
     draft = std::make_shared<StoryDraft>(document, events);
     editor->saved.connect([this] { ++saves; });
@@ -32,7 +33,7 @@ struct StoryEditorTest : EditorFixture {
     editor->edit(draft, [this](const Json& story) {
       received = story;
       return answer;
-    }, {});
+    }, std::move(live));
     frame();
   }
   std::string status() const { return editor->status->text(); }
@@ -259,9 +260,19 @@ TEST_F(StoryEditorTest, Pictures) {
                         {"speaker": "murka", "side": "right", "emotion": "neutral"}],
        "text": {"ru": "{murka} уже проверила каждую доску, [i]честно[/i]!", "en": "{murka} has checked every plank!"}}],
       "backgrounds": {"before_start": "yard"}}})");
-  open_on(document, {1280, 900});
+  // A stand-in for the renderer's frame: a picture of the garage.
+  int draws = 0;
+  auto live = [&draws](gfx::Canvas& canvas) {
+    ++draws;
+    return canvas.load_picture("art/garage.png");
+  };
+  open_on(document, {1280, 900}, StoryData::EVENTS(), live);
   choose("Реплика в диалоге", "2 · Вася, Муся · Муся уже проверила каждую доску,");
   shot("story_editor_wide");
+  EXPECT_GT(draws, 0);
+  const ui::Rect frame_box = find("Предпросмотр реплики в игре")->global_rect();
+  EXPECT_NE(canvas->pixel(int(frame_box.x + frame_box.w / 2), int(frame_box.y + frame_box.h / 2)),
+            Workshop::STAGE_SURFACE);
   open_on(document, {560, 900});
   shot("story_editor_compact");
   ASSERT_TRUE(tap("Предпросмотр"));
