@@ -354,6 +354,7 @@ class Workshop : public ui::Control {
   static constexpr std::string_view ENTRY_STORY_FILE = "entry-story.json";
   static constexpr std::string_view BROKEN_ENTRY_STORY_FILE = "entry-story.json.bad";
   static constexpr std::string_view ENTRY_REVISION_FILE = "entry-story-project.sha256";
+  static constexpr std::string_view ENTRY_REPLACED_FILE = "entry-story-replaced.json";
   // The game's entry story as the workshop holds it (a cleaned story).
   Json entry_story = Json::object();
   // Per story page ("story", "entry_story"): its open draft, and the story
@@ -393,6 +394,8 @@ class Workshop : public ui::Control {
   void _import_entry_story();
   std::string _read_entry_story(const std::string& text);
   void _export_entry_story();
+  // The project's entry story as the service sent it.
+  void _receive_project_entry_story(const std::string& source, const std::string& revision, const std::string& path);
   // The page's events and title: the level's for "story", the game's for
   // "entry_story".
   static const EventTable& story_events(const std::string& page);
