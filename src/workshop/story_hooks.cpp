@@ -5,6 +5,7 @@
 
 #include "model/level_dialogue.hpp"
 #include "platform/files.hpp"
+#include "platform/page_bridge.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
 #include "workshop/dialogue_editor.hpp"
@@ -163,6 +164,81 @@ std::string Workshop::_import_story_draft(const std::string& raw, const std::str
 
 // ---- pages ----------------------------------------------------------------------------
 
+std::unique_ptr<ui::Control> Workshop::_make_dialogue_editor() {
+  auto editor = std::make_unique<DialogueEditor>();
+  editor->saved.connect([this] { _back_workspace(); });
+  dialogue_editor = editor.get();
+  return editor;
+}
+
+std::unique_ptr<ui::Control> Workshop::_make_story_editor() {
+  auto editor = std::make_unique<StoryEditor>();
+  editor->saved.connect([this] { _back_workspace(); });
+  editor->preview_requested.connect([this](StoryDraft& draft) { _preview_story(draft); });
+  story_editor = editor.get();
+  return editor;
+}
+
+void Workshop::_open_dialogue() {
+  if (playing_as_user) return;
+  const Json* own = json::find(level().data, "dialogue");
+  const Json value = own && own->is_object() ? *own : DialogueData::empty();
+  // A web build edits the lines in the page's own section; the native
+  // editor exists only outside one.
+  if (DialogueEditor* editor = dialogue_editor.get())
+    editor->edit(value, [this](const Json& dialogue) { return _save_dialogue(dialogue); });
+  _show_workspace("dialogue");
+}
+
+void Workshop::_open_story() {
+  if (playing_as_user) return;
+  _edit_story("story", level().data, StoryData::EVENTS());
+}
+
+void Workshop::_open_entry_story() {
+  if (playing_as_user) return;
+  if (_project_api && _project_api->available() && _entry_revision.empty() && !files::exists(entry_story_path())) {
+    _open_project_source(0);
+    return;
+  }
+  _edit_story("entry_story", Json::object({{"title", ENTRY_TITLE}, {"story", entry_story}}),
+              StoryData::ENTRY_EVENTS());
+}
+
+void Workshop::_story_exchange(bool importing) {
+  const std::string page = _workspace_page();
+  if (page != "story" && page != "entry_story") return;
+  const auto found = _story_sessions.find(page);
+  if (found == _story_sessions.end() || !found->second) return;
+  std::string raw;
+  if (!importing) {
+    ValidationResult code = StoryCode::write(found->second->data, found->second->events);
+    if (!code.ok) {
+      if (StoryEditor* editor = story_editor.get()) editor->show_notice(code.error);
+      return;
+    }
+    raw = code.value.get<std::string>();
+  }
+  _open_text_exchange(importing, raw, [this, page](const std::string& text) { return _import_story_draft(text, page); },
+                      importing ? "Импорт сюжета" : "Код сюжета");
+}
+
+void Workshop::_import_entry_story() {
+  if (playing_as_user) return;
+  _open_text_exchange(true, "", [this](const std::string& text) { return _read_entry_story(text); },
+                      "Загрузить сюжет игры");
+}
+
+void Workshop::_export_entry_story() {
+  if (playing_as_user) return;
+  const std::string text = StoryCode::text(entry_story);
+  if (web_build()) {
+    _services.page->download(ENTRY_STORY_FILE, "application/json", text);
+    return;
+  }
+  _open_text_exchange(false, text, nullptr, std::string(ENTRY_STORY_FILE));
+}
+
 const EventTable& Workshop::story_events(const std::string& page) {
   return page == "entry_story" ? StoryData::ENTRY_EVENTS() : StoryData::EVENTS();
 }
@@ -188,6 +264,7 @@ void Workshop::_edit_story(const std::string& page, const Json& document, const 
     _story_sources[page] = under;
   }
   _prepare_story(page, json::string_or(document, "title", ""));
+  _show_workspace(page);
 }
 
 void Workshop::_prepare_story(const std::string& page, const std::string& /*title*/) {

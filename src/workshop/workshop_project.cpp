@@ -136,6 +136,12 @@ void Workshop::_open_project_source(int number) {
              number, revision, false);
     if (_journey_list && number < _journey_list->item_count())
       _journey_list->set_item_text(number, text::fill("%d · %s", {text::format_int(number), title}));
+    // The page that was open shows the opened level's own story or lines.
+    if (page == "story") {
+      _open_story();
+    } else if (page == "dialogue") {
+      _open_dialogue();
+    }
     _project_conflict.clear();
     _project_message(text::fill("Открыт %s", {LocalProjectApi::notice_text(reply_text(reply, "path"))}));
   });
