@@ -20,6 +20,7 @@
 #include "game/board_gesture.hpp"
 #include "json/json.hpp"
 #include "model/level_data.hpp"
+#include "model/story_data.hpp"
 #include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
@@ -40,6 +41,9 @@ class RunConsole;
 class RadialMenu;
 class Run;
 class TestPlayer;
+class DialogueEditor;
+class StoryDraft;
+class StoryEditor;
 class EditorWebPage;
 class WebExchange;
 
@@ -347,6 +351,62 @@ class Workshop : public ui::Control {
   int failed_writes = 0;
   // Drops the story draft that the level story page holds open, when set.
   std::function<void()> drop_story_draft;
+
+  // ---- mentor lines and stories ----
+  static constexpr std::string_view ENTRY_STORY_FILE = "entry-story.json";
+  static constexpr std::string_view BROKEN_ENTRY_STORY_FILE = "entry-story.json.bad";
+  static constexpr std::string_view ENTRY_REVISION_FILE = "entry-story-project.sha256";
+  static constexpr std::string_view ENTRY_REPLACED_FILE = "entry-story-replaced.json";
+  // The game's entry story as the workshop holds it (a cleaned story).
+  Json entry_story = Json::object();
+  // Per story page ("story", "entry_story"): its open draft, and the story
+  // the draft was made from or last saved to.
+  std::map<std::string, std::shared_ptr<StoryDraft>> _story_sessions;
+  std::map<std::string, Json> _story_sources;
+  // The native editors (none before the pages are built, and in a web build).
+  ui::Handle<DialogueEditor> dialogue_editor;
+  ui::Handle<StoryEditor> story_editor;
+  // The frame renderer beside the story form, made on the first story page
+  // opened by make_story_preview (left unset, the pages show no frame).
+  struct StoryPreviewSeam {
+    std::function<void(const LevelDocument& level, int journey_level)> set_context;
+    std::function<void(const StoryDraft& draft)> present;
+    std::function<gfx::Picture(gfx::Canvas&)> picture;
+  };
+  std::function<StoryPreviewSeam(Workshop&)> make_story_preview;
+  std::optional<StoryPreviewSeam> _story_preview;
+  std::string entry_story_path() const;
+  // The start-up's part: the entry story read, the level story's draft
+  // dropped whenever another level replaces the draft.
+  void _start_stories();
+  void _read_entry_story_file();
+  void _open_dialogue();
+  std::string _save_dialogue(const Json& dialogue);
+  void _open_story();
+  void _open_entry_story();
+  void _edit_story(const std::string& page, const Json& document, const EventTable& events);
+  void _prepare_story(const std::string& page, const std::string& title);
+  void _preview_story(const StoryDraft& draft);
+  void _receive_story_frame(const std::string& encoded);
+  std::string _commit_story(const Json& story, const std::string& page);
+  std::string _save_story(const Json& story);
+  std::string _save_entry_story(const Json& story);
+  void _story_exchange(bool importing);
+  std::string _import_story_draft(const std::string& text, const std::string& page);
+  void _import_entry_story();
+  std::string _read_entry_story(const std::string& text);
+  void _export_entry_story();
+  // The project's entry story as the service sent it.
+  void _receive_project_entry_story(const std::string& source, const std::string& revision, const std::string& path);
+  // The page's events and title: the level's for "story", the game's for
+  // "entry_story".
+  static const EventTable& story_events(const std::string& page);
+  std::string story_title(const std::string& page) const;
+  // Drops the page's draft, so the next opening starts from its story.
+  void _drop_story(const std::string& page);
+  // A broken entry story file that could not be set aside is never
+  // overwritten.
+  bool _entry_story_blocked = false;
   // ---- workspace pages: every editor besides the board (workspace.cpp) ----
   // Page ids, the top page last; empty while the level screen shows. Ask
   // _workspace_page() which page is open, never the list.
