@@ -295,6 +295,8 @@ class FreeMachine : public FieldScreen {
   ui::Button* sheet_confirm = nullptr;
   ui::Button* sheet_cancel = nullptr;
   ui::Button* sheet_close = nullptr;
+  // The tray's reset button of the last refresh.
+  ui::Button* reset_button = nullptr;
 
  private:
   std::string _say(std::string_view key) const;

@@ -103,6 +103,7 @@ void FreeMachine::_refresh() {
   controls = layer;
   parts_button = nullptr;
   console = nullptr;
+  reset_button = nullptr;
   cancel_tool_button = nullptr;
   wire_cancel_button = nullptr;
   wire_disconnect_button = nullptr;
@@ -131,6 +132,7 @@ void FreeMachine::_refresh() {
       !busy && !countdown, run != nullptr || !layout.parts.empty() || !layout.wires.empty(), run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
   parts_button = tray.parts;
   console = tray.console;
+  reset_button = tray.reset;
   if (!tool.empty() && tray.reset) {
     cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },
                                           GarageUi::CREAM, 24, 10);
