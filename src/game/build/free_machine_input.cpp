@@ -493,6 +493,7 @@ bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
     return false;
   }
   selected = new_id;
+  _message();
   return true;
 }
 

@@ -109,7 +109,7 @@ void FreeMachine::_build_header() {
     // Over the top edge of the field, drawn above the picture.
     status_plate = GarageUi::panel(*this, {20, board_rect.y - 15, 440, 30}, GarageUi::INK, 12);
     status_plate->mouse_filter = ui::MouseFilter::ignore;
-    status = GarageUi::text(*status_plate, {10, 0, 420, 30}, "", 16, GarageUi::CREAM, true);
+    status = GarageUi::text(*status_plate, {0, 0, 440, 30}, "", 16, GarageUi::CREAM, true);
     return;
   }
   const float right = opus ? 366 : 472;
@@ -159,14 +159,15 @@ ui::Control* FreeMachine::_open_sheet(const std::string& title, const ui::Rect& 
   GarageUi::panel(*layer, {rect.x + 10, rect.y + 10, rect.w - 20, rect.h - 20}, GarageUi::PAPER, 12)->mouse_filter =
       ui::MouseFilter::ignore;
   GarageUi::screws(*layer, rect);
-  auto* strip = GarageUi::panel(*layer, {rect.x + 20, rect.y + 20, rect.w - 40 - 52, 46}, GarageUi::TEAL, 10);
-  strip->mouse_filter = ui::MouseFilter::ignore;
+  // The strip's contents stand beside it: a panel would stretch its one child.
+  const ui::Rect strip{rect.x + 20, rect.y + 20, rect.w - 40 - 52, 46};
+  GarageUi::panel(*layer, strip, GarageUi::TEAL, 10)->mouse_filter = ui::MouseFilter::ignore;
   float text_x = 14;
   if (part && part->definition()) {
-    GarageUi::part_definition_icon(*strip, {8, 6, 34, 34}, *part->definition());
+    GarageUi::part_definition_icon(*layer, {strip.x + 8, strip.y + 6, 34, 34}, *part->definition());
     text_x = 48;
   }
-  GarageUi::text(*strip, {text_x, 0, strip->size().x - text_x - 10, 46}, title, 21, GarageUi::CREAM);
+  GarageUi::text(*layer, {strip.x + text_x, strip.y, strip.w - text_x - 10, strip.h}, title, 21, GarageUi::CREAM);
   sheet_close = GarageUi::button(*layer, {rect.right() - 20 - 46, rect.y + 20, 46, 46}, "×", [this] { _close_sheet(); },
                                  GarageUi::CREAM, 24, 10);
   sheet_close->tooltip = sheet_close->accessibility_name = _say("close");
