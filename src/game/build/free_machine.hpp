@@ -278,6 +278,8 @@ class FreeMachine : public FieldScreen {
   void _reset();
   void _clear_layout();
   void _show_hint(const std::string& actor, const std::string& hint);
+  // Developer mode's reference solution on a course, as the player's parts.
+  void use_reference(const std::vector<PartRecord>& items, const Json& connections) override;
   void _close_hint();
   ui::Handle<ui::Control> sheet;
   ui::Control* sheet_column = nullptr;

@@ -330,6 +330,29 @@ void FreeMachine::_clear_layout() {
   _refresh();
 }
 
+// ---- the reference solution ---------------------------------------------------
+
+void FreeMachine::use_reference(const std::vector<PartRecord>& items, const Json& connections) {
+  transform_gesture.reset();
+  transform_fits = nullptr;
+  if (number <= 0 || opus || trial || _running() || won()) return;
+  // The budget plays no part: the reference is what the author built.
+  const std::string refused = layout.use_reference(items, connections.is_array() ? connections : Json::array());
+  if (!refused.empty()) {
+    _message(_say(refused));
+    return;
+  }
+  dismiss_sheet();
+  _remove_ended_run();
+  gesture.clear();
+  selected.clear();
+  tool.clear();
+  wiring.clear();
+  rope_first.reset();
+  _message(_say("reference_ready"));
+  _refresh();
+}
+
 // ---- hints ---------------------------------------------------------------------
 
 void FreeMachine::_show_hint(const std::string& actor, const std::string& hint) {

@@ -16,6 +16,7 @@
 #include "game/core/strings.hpp"
 #include "game/level_hints.hpp"
 #include "model/campaign.hpp"
+#include "model/level_data.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
 #include "ui/edit.hpp"
@@ -229,10 +230,26 @@ TEST_F(Sheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDeve
 TEST_F(Sheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
   level = 11;
   developer = true;
+  profile["completed"] = 10;  // a draft is kept for a level the player may open
   open("course");
   ASSERT_NE(m().reference_button, nullptr);
   EXPECT_EQ(m().reference_button->tooltip, say("build_reference"));
   EXPECT_EQ(m().reference_button->rect().y, 76 + 61);
+
+  // A failed save takes nothing; then the author's parts become the player's.
+  {
+    files::FaultInjection inject(files::Step::open);
+    tap(m().reference_button);
+  }
+  EXPECT_EQ(m().last_message, say("save_error"));
+  EXPECT_TRUE(m().layout.parts.empty());
+  EXPECT_TRUE(draft(11).empty());
+  tap(m().reference_button);
+  EXPECT_EQ(m().last_message, say("reference_ready"));
+  ASSERT_FALSE(m().layout.parts.empty());
+  EXPECT_EQ(draft(11).size(), m().layout.parts.size());
+  EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+  EXPECT_EQ(m().board.level().parts, m().layout.layout().parts);
 }
 
 TEST_F(Sheets, TheStatusShowsEachModesDefaultAndASmallerSizeBeyond76Characters) {
