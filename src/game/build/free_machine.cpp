@@ -108,6 +108,8 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
   _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
+  // A bench opens with its tried part selected.
+  if (trial && !layout.parts.empty()) selected = layout.parts.front().id();
   _build_header();
   _refresh();
   wants_process = true;

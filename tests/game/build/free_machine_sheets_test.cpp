@@ -12,6 +12,7 @@
 #include "free_screen_fixture.hpp"
 #include "game/build/build_picker.hpp"
 #include "game/build/opus_magnum.hpp"
+#include "game/build/part_trials.hpp"
 #include "game/build/run_console.hpp"
 #include "game/core/strings.hpp"
 #include "game/level_hints.hpp"
@@ -84,6 +85,30 @@ TEST_F(Sheets, TheClearSheetCancelsRefusesOnAFailedSaveAndClears) {
   EXPECT_TRUE(draft().empty());
   EXPECT_EQ(m().last_message, say("board_cleared"));
   EXPECT_TRUE(m().reset_button->disabled());
+}
+
+TEST_F(Sheets, ABenchOpensWithItsPartSelectedAndClearingBringsThatPartBackUnsaved) {
+  trial = *Campaign::definitions(Campaign::sandbox(), false).at("ramp");
+  open("trial");
+  ASSERT_TRUE(m().trial);
+  ASSERT_FALSE(m().layout.parts.empty());
+  const std::vector<PartRecord> bench = m().layout.parts;
+  EXPECT_EQ(m().selected, bench.front().id());
+  EXPECT_EQ(m().last_message, PartTrials::instruction("ramp", "en"));
+  // Turned by its petals, then cleared: the bench's own part again, nothing saved.
+  tap(at_part(bench.front()));
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == say("rotation"); }));
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == say("part_rot_right"); }));
+  EXPECT_NE(m().layout.parts, bench);
+  m().dismiss_sheet();
+  frame();
+  tap(m().reset_button);
+  ASSERT_TRUE(m().sheet.get());
+  tap(m().sheet_confirm);
+  EXPECT_EQ(m().layout.parts, bench);
+  EXPECT_EQ(m().last_message, say("board_cleared"));
+  EXPECT_TRUE(Progress(dir.file("save.json")).draft(0).empty());
 }
 
 TEST_F(Sheets, TheFieldHeightSheetRefusesAHeightThatCutsTheMachineAndTakesOneThatFits) {

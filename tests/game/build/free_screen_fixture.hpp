@@ -35,6 +35,8 @@ struct FreeScreen : ::testing::Test {
   int level = 0;
   bool developer = false;
   std::string language = "en";
+  // The tried definition of the "trial" page.
+  PartDefinition trial = Json::object();
 
   void open(const std::string& page) {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
@@ -56,6 +58,7 @@ struct FreeScreen : ::testing::Test {
     game->_entry_story = Json::object();
     if (developer) game->_developer_profiles.insert(json::string_or(game->progress->data, "active", "1"));
     if (level > 0) game->level_number = level;
+    if (!trial.empty()) game->trial_definition = trial;
     frame();
     game->_go(page);
     frame();
