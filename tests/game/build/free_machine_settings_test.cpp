@@ -23,7 +23,7 @@ namespace {
 
 using build_testing::centre_of;
 
-struct Settings : build_testing::FreeScreen {
+struct FreeSettings : build_testing::FreeScreen {
   // Places a part through the picker at a field point; returns it.
   PartRecord place(const std::string& id, gfx::Vec2 at) {
     const std::size_t before = m().layout.parts.size();
@@ -65,7 +65,7 @@ struct Settings : build_testing::FreeScreen {
   }
 };
 
-TEST_F(Settings, ARampsPetalsTurnItBy15DegreesAndResizeItAndEachEditIsSaved) {
+TEST_F(FreeSettings, ARampsPetalsTurnItBy15DegreesAndResizeItAndEachEditIsSaved) {
   open("sandbox");
   const PartRecord ramp = place("ramp", {240, 420});
   open_settings(ramp);
@@ -109,7 +109,7 @@ TEST_F(Settings, ARampsPetalsTurnItBy15DegreesAndResizeItAndEachEditIsSaved) {
   EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
 }
 
-TEST_F(Settings, ATurnPastTheHalfCircleWrapsAndARefusedTurnChangesNothing) {
+TEST_F(FreeSettings, ATurnPastTheHalfCircleWrapsAndARefusedTurnChangesNothing) {
   open("sandbox");
   const PartRecord ramp = place("ramp", {240, 420});
   // 175 + 15 wraps to -170.
@@ -167,7 +167,7 @@ TEST_F(Settings, ATurnPastTheHalfCircleWrapsAndARefusedTurnChangesNothing) {
   EXPECT_EQ(m().board.level().parts, m().layout.layout().parts);
 }
 
-TEST_F(Settings, NumericSettingsStepWithinTheirRange) {
+TEST_F(FreeSettings, NumericSettingsStepWithinTheirRange) {
   owned = Json::array({"spring", "timer", "boat"});
   open("sandbox");
   struct Case {
@@ -201,7 +201,7 @@ TEST_F(Settings, NumericSettingsStepWithinTheirRange) {
   }
 }
 
-TEST_F(Settings, MaterialsAndCoatingsOfferOnlyWhatThePlayerMayChoose) {
+TEST_F(FreeSettings, MaterialsAndCoatingsOfferOnlyWhatThePlayerMayChoose) {
   profile["completed"] = 12;
   profile["owned_materials"] = Json::array({"cork", "glass"});
   profile["owned_modifiers"] = Json::array({"sand"});
@@ -239,7 +239,7 @@ TEST_F(Settings, MaterialsAndCoatingsOfferOnlyWhatThePlayerMayChoose) {
   EXPECT_EQ(json::string_or(saved(ramp.id()).data, "surface_modifier", ""), "sand");
 }
 
-TEST_F(Settings, APlayerWithoutCoatingsSeesOnlyTheBareSurface) {
+TEST_F(FreeSettings, APlayerWithoutCoatingsSeesOnlyTheBareSurface) {
   open("sandbox");
   const PartRecord ramp = place("ramp", {240, 420});
   open_settings(ramp);
@@ -250,7 +250,7 @@ TEST_F(Settings, APlayerWithoutCoatingsSeesOnlyTheBareSurface) {
   EXPECT_EQ(petals()[0].title, Strings::line("none", "en"));
 }
 
-TEST_F(Settings, EightMaterialsPageBySixOnThePageOfTheCurrentOne) {
+TEST_F(FreeSettings, EightMaterialsPageBySixOnThePageOfTheCurrentOne) {
   profile["completed"] = 16;
   profile["owned_materials"] = Json::array({"glass", "ceramic", "ice", "natural_rubber"});
   open("sandbox");
@@ -280,7 +280,7 @@ TEST_F(Settings, EightMaterialsPageBySixOnThePageOfTheCurrentOne) {
   EXPECT_EQ(petals().back().title, fill("2", "2"));
 }
 
-TEST_F(Settings, RemovingAPartTakesItsRopesAndWiresAndAFailedSaveKeepsAll) {
+TEST_F(FreeSettings, RemovingAPartTakesItsRopesAndWiresAndAFailedSaveKeepsAll) {
   owned = Json::array({"ball", "rope", "pressure_switch", "fan"});
   open("sandbox");
   const PartRecord ball = place("ball", {240, 420});
@@ -332,7 +332,7 @@ TEST_F(Settings, RemovingAPartTakesItsRopesAndWiresAndAFailedSaveKeepsAll) {
   EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
 }
 
-TEST_F(Settings, TheWirePageConnectsReplacesAndDisconnects) {
+TEST_F(FreeSettings, TheWirePageConnectsReplacesAndDisconnects) {
   owned = Json::array({"pressure_switch", "fan"});
   open("sandbox");
   const PartRecord source = place("pressure_switch", {120, 260});
@@ -359,7 +359,7 @@ TEST_F(Settings, TheWirePageConnectsReplacesAndDisconnects) {
   EXPECT_EQ(petal_titles(), (std::vector<std::string>{say("wire_connect")}));
 }
 
-TEST_F(Settings, EachKindsFirstPageOffersWhatItHas) {
+TEST_F(FreeSettings, EachKindsFirstPageOffersWhatItHas) {
   owned = Json::array({"boat", "ball", "rope"});
   profile["owned_liquids"] = Json::array();
   open("sandbox");
@@ -404,7 +404,7 @@ TEST_F(Settings, EachKindsFirstPageOffersWhatItHas) {
   }
 }
 
-TEST_F(Settings, InOpusMagnumTheStartAndFinishOfferTheirCargoAndNoRemoval) {
+TEST_F(FreeSettings, InOpusMagnumTheStartAndFinishOfferTheirCargoAndNoRemoval) {
   open("opus_magnum");
   for (const auto& [kind, keys] : {std::pair<std::string, std::vector<std::string>>{"start", {"form", "material"}},
                                    {"finish", {"form", "material", "count"}}}) {
@@ -432,7 +432,7 @@ TEST_F(Settings, InOpusMagnumTheStartAndFinishOfferTheirCargoAndNoRemoval) {
   }
 }
 
-TEST_F(Settings, AccessRulesHoldPlacedRestoredAndBenchParts) {
+TEST_F(FreeSettings, AccessRulesHoldPlacedRestoredAndBenchParts) {
   profile["completed"] = 12;
   profile["owned_materials"] = Json::array({"cork"});
   open("sandbox");
@@ -480,7 +480,7 @@ TEST_F(Settings, AccessRulesHoldPlacedRestoredAndBenchParts) {
   m().opus = false;
 }
 
-TEST_F(Settings, ADraftOfABoughtMaterialThePlayerLacksComesBackInTheFirstAllowedOne) {
+TEST_F(FreeSettings, ADraftOfABoughtMaterialThePlayerLacksComesBackInTheFirstAllowedOne) {
   {
     Progress seed(dir.file("save.json"));
     seed.profile()["configured"] = true;

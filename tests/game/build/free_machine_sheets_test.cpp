@@ -28,7 +28,7 @@ namespace {
 
 using build_testing::centre_of;
 
-struct Sheets : build_testing::FreeScreen {
+struct FreeSheets : build_testing::FreeScreen {
   PartRecord place_ramp(gfx::Vec2 at) {
     tap(at_field(at));
     EXPECT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
@@ -40,7 +40,7 @@ struct Sheets : build_testing::FreeScreen {
   }
 };
 
-TEST_F(Sheets, TheClearSheetCancelsRefusesOnAFailedSaveAndClears) {
+TEST_F(FreeSheets, TheClearSheetCancelsRefusesOnAFailedSaveAndClears) {
   open("sandbox");
   ASSERT_NE(m().reset_button, nullptr);
   EXPECT_TRUE(m().reset_button->disabled());  // nothing to clear yet
@@ -87,7 +87,7 @@ TEST_F(Sheets, TheClearSheetCancelsRefusesOnAFailedSaveAndClears) {
   EXPECT_TRUE(m().reset_button->disabled());
 }
 
-TEST_F(Sheets, ABenchOpensWithItsPartSelectedAndClearingBringsThatPartBackUnsaved) {
+TEST_F(FreeSheets, ABenchOpensWithItsPartSelectedAndClearingBringsThatPartBackUnsaved) {
   trial = *Campaign::definitions(Campaign::sandbox(), false).at("ramp");
   open("trial");
   ASSERT_TRUE(m().trial);
@@ -111,7 +111,7 @@ TEST_F(Sheets, ABenchOpensWithItsPartSelectedAndClearingBringsThatPartBackUnsave
   EXPECT_TRUE(Progress(dir.file("save.json")).draft(0).empty());
 }
 
-TEST_F(Sheets, TheFieldHeightSheetRefusesAHeightThatCutsTheMachineAndTakesOneThatFits) {
+TEST_F(FreeSheets, TheFieldHeightSheetRefusesAHeightThatCutsTheMachineAndTakesOneThatFits) {
   open("opus_magnum");
   ASSERT_NE(m().field_height_button, nullptr);
   const long long rows = json::int_or(m().layout.level.data, "height", 0);
@@ -150,12 +150,12 @@ TEST_F(Sheets, TheFieldHeightSheetRefusesAHeightThatCutsTheMachineAndTakesOneTha
   EXPECT_EQ(json::int_or(m().layout.level.data, "height", 0), Catalog::MAX_FIELD_HEIGHT);
 }
 
-TEST_F(Sheets, TheShowcaseButtonIsForDevelopersOnly) {
+TEST_F(FreeSheets, TheShowcaseButtonIsForDevelopersOnly) {
   open("opus_magnum");
   EXPECT_EQ(m().showcase_button, nullptr);  // developer mode only
 }
 
-TEST_F(Sheets, TheShowcaseLoadsAtOnceOverTheBlankMachineAndAsksOverThePlayersOwn) {
+TEST_F(FreeSheets, TheShowcaseLoadsAtOnceOverTheBlankMachineAndAsksOverThePlayersOwn) {
   developer = true;
   open("opus_magnum");
   ASSERT_NE(m().showcase_button, nullptr);
@@ -190,7 +190,7 @@ TEST_F(Sheets, TheShowcaseLoadsAtOnceOverTheBlankMachineAndAsksOverThePlayersOwn
   EXPECT_EQ(m().last_message, say("reference_ready"));
 }
 
-TEST_F(Sheets, HintButtonsOpenSwitchAndCloseTheCardAndBackClosesItFirst) {
+TEST_F(FreeSheets, HintButtonsOpenSwitchAndCloseTheCardAndBackClosesItFirst) {
   level = 11;
   open("course");
   const LevelHintSet hints = LevelHints::for_level(Campaign::load_reference(11), "en", 11);
@@ -236,7 +236,7 @@ TEST_F(Sheets, HintButtonsOpenSwitchAndCloseTheCardAndBackClosesItFirst) {
   EXPECT_FALSE(m().dismiss_sheet());
 }
 
-TEST_F(Sheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDevelopers) {
+TEST_F(FreeSheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDevelopers) {
   level = 11;
   owned = Json::array({"ramp", "ball", "domino", "spring"});
   open("course");
@@ -252,7 +252,7 @@ TEST_F(Sheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDeve
   EXPECT_TRUE(m().status_plate && !m().status_plate->visible());  // a course has no default status
 }
 
-TEST_F(Sheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
+TEST_F(FreeSheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
   level = 11;
   developer = true;
   profile["completed"] = 10;  // a draft is kept for a level the player may open
@@ -277,7 +277,7 @@ TEST_F(Sheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
   EXPECT_EQ(m().board.level().parts, m().layout.layout().parts);
 }
 
-TEST_F(Sheets, TheStatusShowsEachModesDefaultAndASmallerSizeBeyond76Characters) {
+TEST_F(FreeSheets, TheStatusShowsEachModesDefaultAndASmallerSizeBeyond76Characters) {
   struct Case {
     const char* page;
     int level;
