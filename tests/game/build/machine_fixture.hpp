@@ -127,10 +127,19 @@ struct LessonFixture : ::testing::Test {
     for (int i = 0; i < 60 && game->overlay_kind != CardKind::result; ++i) wait(0.1);
     return game->overlay_kind == CardKind::result;
   }
+  // One canvas for every picture: the field's target lives on it.
+  std::unique_ptr<gfx::HeadlessCanvas> canvas = gfx::HeadlessCanvas::create(480, 920);
   void shot(const std::string& name) {
     frame();
+    // The hand fades in over its first moment: shown as a player sees it.
+    if (screen.get() && m().pointer && m().pointer->elapsed < 1.1f) m().pointer->elapsed = 1.1f;
     m().viewport.request_redraw();
-    ASSERT_TRUE(save_tree(tree, name, {0, 0, 480, 920}));
+    ASSERT_TRUE(canvas);
+    canvas->set_reporter([](const std::string&) {});
+    canvas->begin_frame(gfx::Color::rgb(0xc99a64));
+    tree.draw(*canvas);
+    canvas->end_frame();
+    ASSERT_TRUE(canvas->save_png(picture_path(name)));
   }
 };
 
