@@ -6,27 +6,7 @@
 namespace cranklet::build_testing {
 namespace {
 
-struct Cues : LessonFixture {
-  // Puts the due part on its outline through the picker opened there.
-  void place_due() {
-    const auto due = m().due();
-    ASSERT_TRUE(due);
-    tap(at_cells(due->at));
-    ASSERT_TRUE(m().radial.get());
-    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return !c.category.empty(); }));
-    ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.id == due->part; }));
-    ASSERT_FALSE(m().radial.get());
-  }
-  // The pointer's target, in window coordinates.
-  ui::Rect aimed_rect() {
-    const ui::Rect r = m().pointer->target();
-    const ui::Vec2 at = m().to_global({r.x, r.y});
-    return {at.x, at.y, r.w, r.h};
-  }
-  static bool inside(const ui::Rect& outer, ui::Vec2 p) {
-    return p.x >= outer.x && p.y >= outer.y && p.x <= outer.right() && p.y <= outer.bottom();
-  }
-};
+struct Cues : LessonFixture {};
 
 TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   open_lesson(2);
@@ -64,11 +44,7 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   const PartRecord* ramp = m().tuned_part();
   ASSERT_TRUE(ramp);
   const ui::Vec2 at = *aimed();
-  EXPECT_EQ(BuildPlacement::hit(m().build_layout().parts,
-                                geometry::Vec2{m().camera.world_at(m().picture->to_local(at), m().picture->size())->x,
-                                               m().camera.world_at(m().picture->to_local(at), m().picture->size())->y},
-                                6),
-            "player_part");
+  EXPECT_EQ(BuildPlacement::hit(m().build_layout().parts, field_at(at), 6), "player_part");
   EXPECT_FALSE(m().pointer->gesture_tracks().empty());
   ASSERT_TRUE(m().board.tutorial_selection);
   EXPECT_EQ(m().board.tutorial_selection->id(), "player_part");

@@ -91,6 +91,11 @@ struct LessonFixture : ::testing::Test {
     const ui::Rect r = m().picture->global_rect();
     return ui::Vec2{r.x, r.y} + m().camera.picture_at({float(field.x), float(field.y)}, m().picture->size());
   }
+  // The field point under a window point.
+  geometry::Vec2 field_at(ui::Vec2 window) {
+    const auto f = m().camera.world_at(m().picture->to_local(window), m().picture->size());
+    return f ? geometry::Vec2{f->x, f->y} : geometry::Vec2{-1, -1};
+  }
   ui::Vec2 at_cells(geometry::Vec2 cells) { return at_field(cells * MachineScreen::CELL); }
   // Taps the visible menu choice that `pick` answers true for.
   template <typename F>
@@ -118,6 +123,22 @@ struct LessonFixture : ::testing::Test {
       }
     }
     return until();
+  }
+  // Puts the due part on its outline through the picker opened there.
+  void place_due() {
+    const auto due = m().due();
+    ASSERT_TRUE(due);
+    tap(at_cells(due->at));
+    ASSERT_TRUE(m().radial.get());
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return !c.category.empty(); }));
+    ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.id == due->part; }));
+    ASSERT_FALSE(m().radial.get());
+  }
+  // The pointer's target, in window coordinates.
+  ui::Rect aimed_rect() {
+    const ui::Rect r = m().pointer->target();
+    const ui::Vec2 at = m().to_global({r.x, r.y});
+    return {at.x, at.y, r.w, r.h};
   }
   bool follow_to_pass() {
     return follow_pointer([this] { return state().won; });
