@@ -25,6 +25,8 @@ using field::GarageUi;
 
 namespace {
 
+constexpr double PI = 3.14159265358979323846;
+
 bool tune_action(std::string_view phase) {
   return phase == "rotate" || phase == "material" || phase == "size_up" || phase == "form_next" ||
          phase == "power_up" || phase == "power_down";
@@ -317,7 +319,7 @@ std::optional<ui::Rect> MachineScreen::_target_rect(geometry::Vec2 cells, const 
     bool found = false;
     for (int ring = 1; ring <= 4 && !found; ++ring) {
       for (int k = 0; k < 8; ++k) {
-        const double a = k * M_PI / 4;
+        const double a = k * PI / 4;
         const gfx::Vec2 s{float(base.x + std::cos(a) * 12 * ring), float(base.y + std::sin(a) * 12 * ring)};
         if (clear(s)) {
           spot = s;

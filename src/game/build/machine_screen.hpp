@@ -50,7 +50,7 @@ class MachineScreen : public FieldScreen, public FunnelBoard {
   // A tap counts on the outline up to this many cells from its spot; the
   // tiny slack lets exactly that distance count despite rounding.
   static constexpr double OUTLINE_REACH = 1.2;
-  static constexpr double OUTLINE_SLACK = 1e-9;
+  static constexpr double OUTLINE_SLACK = 1e-4;
   static constexpr double TAP_TOLERANCE = 6.0;  // picture pixels
   static constexpr ui::Vec2 PETAL_TARGET{38, 34};
   static constexpr ui::Vec2 FIELD_TARGET{38, 32};

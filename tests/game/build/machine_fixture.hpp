@@ -80,6 +80,32 @@ struct LessonFixture : ::testing::Test {
     tree.feed(ui::InputEvent::mouse_release(at));
     frame();
   }
+  // The visible control whose accessible name is the text, or null.
+  ui::Control* find(const std::string& name, ui::Control* from = nullptr) {
+    ui::Control& c = from ? *from : tree.root();
+    if (!c.visible() || c.is_queued_for_free()) return nullptr;
+    if (c.accessible_name() == name) return &c;
+    for (std::size_t i = c.child_count(); i-- > 0;)
+      if (ui::Control* hit = find(name, c.child(i))) return hit;
+    return nullptr;
+  }
+  bool tap_named(const std::string& name) {
+    ui::Control* c = find(name);
+    if (!c) return false;
+    tap(c->global_rect().center());
+    return true;
+  }
+  // Launches the real run (lifting the cover first when it is shut).
+  void launch() {
+    ASSERT_TRUE(m().tray.run);
+    if (!m().tray.run->opened) tap(m().tray.run->global_rect().center());
+    tap(m().tray.run->global_rect().center());
+  }
+  // Time goes on until the real run has ended.
+  void until_resolved() {
+    for (int i = 0; i < 400 && m().run && m().run->running; ++i) wait(0.2);
+    ASSERT_FALSE(m().run && m().run->running);
+  }
   // The centre of what the pointer aims at, in window coordinates.
   std::optional<ui::Vec2> aimed() {
     if (!screen.get() || !m().pointer || !m().pointer->aimed()) return std::nullopt;
