@@ -185,6 +185,8 @@ class MachineScreen : public FieldScreen, public FunnelBoard {
   void _remove_finished_run();
   void _queue_refresh();
 
+  // The layout the store rule last accepted, until the board takes it.
+  std::optional<LevelDocument> _accepted;
   double _tick_time = 0;
   bool _pan_only = false;
   bool _press_funnel = false;

@@ -79,11 +79,14 @@ bool MachineScreen::_store_part(const PartRecord& part) {
     _set_note(_say("budget_exceeded"));
     return false;
   }
-  if (!LevelData::validate(build_layout(revised)).ok) {
+  LevelDocument layout = build_layout(revised);
+  if (!LevelData::validate(layout).ok) {
     _set_note(_say("bad_position"));
     return false;
   }
   state->parts = std::move(revised);
+  // The board's next drawing takes this very layout instead of a new copy.
+  _accepted = std::move(layout);
   state->selected = part.id();
   note.clear();
   return true;
@@ -93,7 +96,14 @@ bool MachineScreen::_store_part(const PartRecord& part) {
 
 void MachineScreen::_refresh_board(const PartRecord* shown_preview) {
   if (!board_ready) return;
-  LevelDocument shown = build_layout();
+  LevelDocument shown;
+  if (_accepted && state && _accepted->parts.size() == level.parts.size() + state->parts.size() &&
+      std::equal(state->parts.begin(), state->parts.end(), _accepted->parts.end() - long(state->parts.size()))) {
+    shown = std::move(*_accepted);
+  } else {
+    shown = build_layout();
+  }
+  _accepted.reset();
   if (shown_preview) {
     for (PartRecord& p : shown.parts)
       if (p.id() == shown_preview->id()) p = *shown_preview;
