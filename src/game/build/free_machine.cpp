@@ -30,6 +30,12 @@ FreeMachine::~FreeMachine() {
   viewport.set_board(nullptr);
 }
 
+void FreeMachine::show_won() {
+  _won = true;
+  _message();
+  _refresh();
+}
+
 std::string FreeMachine::_say(std::string_view key) const {
   if (game) return game->say(key);
   return Strings::line(key, "en");
@@ -64,7 +70,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
                                 int(json::int_or(owner.progress->profile(), "spring_level", 0)));
     layout.palette = owned(Campaign::definitions(layout.level, false));
   } else if (number > 0) {
-    LevelDocument view = Campaign::load_level(number);
+    LevelDocument view = owner.field_level(number);
     if (view.parts.empty()) {
       error = std::string(FreeLayout::CONTENT_ERROR);
     } else {
