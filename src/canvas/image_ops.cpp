@@ -126,7 +126,18 @@ Image resize_lanczos(const Image& source, int width, int height) {
 
 std::string encode_png(const Image& image) {
   if (!image.valid()) return {};
-  return png::encode(image.rgba, image.width, image.height, 4);
+  // An opaque picture (a captured game frame) goes out without its alpha
+  // channel: the same pixels in three quarters of the bytes to squeeze.
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  if (!opaque) return png::encode(image.rgba, image.width, image.height, 4);
+  std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
+  for (std::size_t p = 0, q = 0; p < image.rgba.size(); p += 4, q += 3) {
+    rgb[q] = image.rgba[p];
+    rgb[q + 1] = image.rgba[p + 1];
+    rgb[q + 2] = image.rgba[p + 2];
+  }
+  return png::encode(rgb, image.width, image.height, 3);
 }
 
 }  // namespace cranklet::gfx

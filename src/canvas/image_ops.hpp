@@ -15,8 +15,8 @@ namespace cranklet::gfx {
 // invalid image.
 Image resize_lanczos(const Image& source, int width, int height);
 
-// The whole PNG file of the image (RGBA), "" for an invalid image or when
-// the encoder fails.
+// The whole PNG file of the image, "" for an invalid image or when the
+// encoder fails. An image without any transparency is written as RGB.
 std::string encode_png(const Image& image);
 
 }  // namespace cranklet::gfx

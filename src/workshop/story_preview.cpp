@@ -95,7 +95,10 @@ void PreviewOverlay::_show_portraits(const std::vector<Json>& cast) {
 
 // ---- the preview ------------------------------------------------------------------
 
-StoryEditorPreview::StoryEditorPreview(Services services) : _services(std::move(services)) {}
+StoryEditorPreview::StoryEditorPreview(Services services) : _services(std::move(services)) {
+  // The window's colour behind the game, as the game screen stands on it.
+  viewport.background = BACKGROUND;
+}
 
 StoryEditorPreview::~StoryEditorPreview() = default;
 
@@ -226,7 +229,11 @@ void StoryEditorPreview::_capture_drawn(std::uint64_t revision) {
 
 std::string StoryEditorPreview::encode_frame(const gfx::Image& frame) {
   if (!frame.valid()) return {};
-  const std::string png = gfx::encode_png(gfx::resize_lanczos(frame, CAPTURE_WIDTH, CAPTURE_HEIGHT));
+  // The frame stands on an opaque background; what the renderer's blending
+  // leaves a step short of opaque is rounding, and goes.
+  gfx::Image solid = frame;
+  for (std::size_t i = 3; i < solid.rgba.size(); i += 4) solid.rgba[i] = 255;
+  const std::string png = gfx::encode_png(gfx::resize_lanczos(solid, CAPTURE_WIDTH, CAPTURE_HEIGHT));
   if (png.empty()) return {};
   return std::string(DATA_URL_PREFIX) + base64::encode(png);
 }

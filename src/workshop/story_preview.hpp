@@ -80,6 +80,7 @@ class StoryEditorPreview : public Trackable {
   static constexpr int CAPTURE_WIDTH = 390;
   static constexpr int CAPTURE_HEIGHT = 780;
   static constexpr std::string_view DATA_URL_PREFIX = "data:image/png;base64,";
+  static constexpr gfx::Color BACKGROUND = gfx::Color::rgb(0x2b3a2f);
 
   struct Services {
     // Makes the preview game's field screens: the game's own hosting (a

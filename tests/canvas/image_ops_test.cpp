@@ -103,6 +103,14 @@ TEST(EncodePng, WritesADecodablePictureAndADataUrl) {
   const auto back = Decoder::png(bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->rgba, img.rgba) << "lossless, alpha kept";
+  EXPECT_EQ(bytes[25], 6) << "colour type RGBA while a pixel is see-through";
+  // An opaque picture is written as RGB and reads back the same.
+  img.set_pixel(3, 2, Color::rgb(0xff0000));
+  const std::string opaque = encode_png(img);
+  EXPECT_EQ(opaque[25], 2) << "colour type RGB";
+  const auto opaque_back = Decoder::png(opaque);
+  ASSERT_TRUE(opaque_back);
+  EXPECT_EQ(opaque_back->rgba, img.rgba);
   EXPECT_EQ(encode_png(Image{}), "");
   const std::string url = "data:image/png;base64," + base64::encode(bytes);
   EXPECT_EQ(base64::decode(url.substr(22)).value_or(""), bytes);
