@@ -30,12 +30,6 @@ FreeMachine::~FreeMachine() {
   viewport.set_board(nullptr);
 }
 
-void FreeMachine::show_won() {
-  _won = true;
-  _message();
-  _refresh();
-}
-
 std::string FreeMachine::_say(std::string_view key) const {
   if (game) return game->say(key);
   return Strings::line(key, "en");

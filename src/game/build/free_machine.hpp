@@ -65,8 +65,7 @@ class FreeMachine : public FieldScreen {
   // ---- FieldScreen ----
   bool dismiss_sheet() override;
   bool running() const override { return _running(); }
-  bool won() const override { return _won; }
-  void show_won() override;
+  bool won() const override { return false; }
   std::optional<float> camera_offset() const override;
   void set_camera_offset(float offset) override { camera.set_offset(offset); }
   ui::Rect field_rect() const override { return board_rect; }
@@ -194,7 +193,6 @@ class FreeMachine : public FieldScreen {
   bool opus_showcase = false;
   std::string opus_stage;
   std::string last_message;
-  bool _won = false;
 
  private:
   std::string _say(std::string_view key) const;
