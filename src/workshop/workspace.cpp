@@ -93,7 +93,7 @@ void Workshop::_build_workspace() {
 ui::Control* Workshop::_mount_editor(std::unique_ptr<ui::Control> editor) {
   if (!editor || !_workspace_body) return nullptr;
   ui::Control* mounted = _workspace_body->add_child(std::move(editor));
-  mounted->set_fill_parent(true);
+  mounted->set_fill_parent(true, 10);
   mounted->set_visible(false);
   return mounted;
 }
