@@ -10,7 +10,8 @@ import { projectDiscoveryMissed } from "./lib.mjs";
 const IDS = ["cranklet-exchange", "cranklet-exchange-title", "cranklet-level-text", "cranklet-exchange-submit",
              "cranklet-exchange-cancel"];
 const ADVICE = "Скопируйте выделенный текст через Ctrl+C.";
-const MARKUP = "<img src=x onerror=\"window.crankletRan=1\"><script>window.crankletRan=2</script>";
+// Short enough for a title (72 characters).
+const MARKUP = "<img src=x onerror=crankletRan=1><script>crankletRan=2</script>";
 
 async function tree(page) {
   return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent()) || "[]");
