@@ -164,19 +164,32 @@ std::string Workshop::_import_story_draft(const std::string& raw, const std::str
 
 // ---- pages ----------------------------------------------------------------------------
 
+namespace {
+
+// The page body's panel has no inner margin of its own.
+std::unique_ptr<ui::Panel> inset() {
+  auto frame = std::make_unique<ui::Panel>(Workshop::_style(gfx::colors::transparent, 0, 12));
+  frame->mouse_filter = ui::MouseFilter::pass;
+  return frame;
+}
+
+}  // namespace
+
 std::unique_ptr<ui::Control> Workshop::_make_dialogue_editor() {
-  auto editor = std::make_unique<DialogueEditor>();
+  auto frame = inset();
+  auto* editor = frame->add<DialogueEditor>();
   editor->saved.connect([this] { _back_workspace(); });
-  dialogue_editor = editor.get();
-  return editor;
+  dialogue_editor = editor;
+  return frame;
 }
 
 std::unique_ptr<ui::Control> Workshop::_make_story_editor() {
-  auto editor = std::make_unique<StoryEditor>();
+  auto frame = inset();
+  auto* editor = frame->add<StoryEditor>();
   editor->saved.connect([this] { _back_workspace(); });
   editor->preview_requested.connect([this](StoryDraft& draft) { _preview_story(draft); });
-  story_editor = editor.get();
-  return editor;
+  story_editor = editor;
+  return frame;
 }
 
 void Workshop::_open_dialogue() {
