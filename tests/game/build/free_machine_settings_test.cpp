@@ -109,6 +109,25 @@ TEST_F(FreeSettings, ARampsPetalsTurnItBy15DegreesAndResizeItAndEachEditIsSaved)
   EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
 }
 
+TEST_F(FreeSettings, TheFirstPageSpeaksTheProfilesLanguage) {
+  for (const char* code : {"ru", "tr"}) {
+    SCOPED_TRACE(code);
+    language = code;
+    open("sandbox");
+    // The second language finds the first one's ramp restored from the draft.
+    const PartRecord ramp = m().layout.parts.empty() ? place("ramp", {240, 420}) : m().layout.parts.front();
+    open_settings(ramp);
+    const std::vector<std::string> titles = petal_titles();
+    ASSERT_EQ(titles.size(), 5u);
+    EXPECT_EQ(titles[0], Strings::line("rotation", code));
+    EXPECT_EQ(titles[2], Catalog::body_material_title("ramp", code));
+    EXPECT_EQ(titles[4], Strings::line("remove_short", code));
+    shot(std::string("free-settings-root-") + code);
+    game->queue_free();
+    frame();
+  }
+}
+
 TEST_F(FreeSettings, ATurnPastTheHalfCircleWrapsAndARefusedTurnChangesNothing) {
   open("sandbox");
   const PartRecord ramp = place("ramp", {240, 420});

@@ -171,6 +171,7 @@ TEST_F(FreeSheets, TheShowcaseLoadsAtOnceOverTheBlankMachineAndAsksOverThePlayer
   ASSERT_EQ(m().layout.replace_opus(OpusMagnum::blank()), "");
   m().layout.opus_showcase = false;
   place_ramp({240, 300});
+  EXPECT_EQ(m().last_message, say("opus_help"));  // a placed part brings the default status back
   const std::vector<PartRecord> own = m().layout.parts;
   ASSERT_FALSE(OpusMagnum::is_showcase(m().layout.layout()));
   tap(m().showcase_button);
@@ -234,6 +235,20 @@ TEST_F(FreeSheets, HintButtonsOpenSwitchAndCloseTheCardAndBackClosesItFirst) {
   frame();
   EXPECT_FALSE(m().radial.get());
   EXPECT_FALSE(m().dismiss_sheet());
+}
+
+TEST_F(FreeSheets, BackOnTheCountdownClosesItShowsTheDefaultStatusAndStartsNoRun) {
+  open("opus_magnum");
+  m()._message("something else");
+  for (int press = 0; press < 2 && !m().countdown; ++press) tap(m().console->launch_button);
+  ASSERT_NE(m().countdown, nullptr);
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+  EXPECT_EQ(m().countdown, nullptr);
+  EXPECT_EQ(m().last_message, say("opus_help"));
+  EXPECT_EQ(m().run, nullptr);
+  ASSERT_NE(m().console, nullptr);
+  EXPECT_FALSE(m().field_height_button->disabled());
 }
 
 TEST_F(FreeSheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDevelopers) {
