@@ -66,7 +66,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
                                 int(json::int_or(owner.progress->profile(), "spring_level", 0)));
     layout.palette = owned(Campaign::definitions(layout.level, false));
   } else if (number > 0) {
-    LevelDocument view = Campaign::load_level(number);
+    LevelDocument view = owner.field_level(number);
     if (view.parts.empty()) {
       error = std::string(FreeLayout::CONTENT_ERROR);
     } else {
