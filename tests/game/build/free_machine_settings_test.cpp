@@ -497,6 +497,14 @@ TEST_F(FreeSettings, AccessRulesHoldPlacedRestoredAndBenchParts) {
   glass.data["surface_modifier"] = "oil";
   EXPECT_EQ(m()._apply_surface_access(glass, true), glass);
   m().opus = false;
+  // The sailboat's own bench shows every liquid.
+  PartRecord boat = Catalog::entry("player_9", "boat", {5, 5});
+  boat.data["settings"]["liquid"] = "oil";
+  EXPECT_NE(m()._apply_surface_access(boat).data["settings"]["liquid"], "oil");
+  m().trial = true;
+  m().trial_base = "boat";
+  EXPECT_EQ(m()._apply_surface_access(boat).data["settings"]["liquid"], "oil");
+  m().trial = false;
 }
 
 TEST_F(FreeSettings, ADraftOfABoughtMaterialThePlayerLacksComesBackInTheFirstAllowedOne) {
