@@ -15,6 +15,7 @@
 #include "game/core/strings.hpp"
 #include "model/campaign.hpp"
 #include "model/level_data.hpp"
+#include "model/obstacle_models.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
 
@@ -449,6 +450,43 @@ TEST_F(FreeSettings, InOpusMagnumTheStartAndFinishOfferTheirCargoAndNoRemoval) {
     }
     EXPECT_EQ(materials, Catalog::CARGO_MATERIALS.size());
   }
+}
+
+TEST_F(FreeSettings, AnOpusObstacleChoosesItsModelByPicture) {
+  open("opus_magnum");
+  const PartRecord obstacle = place("obstacle", {240, 400});
+  open_settings(obstacle);
+  const std::string title = m()._setting_title("obstacle", "model");
+  const RadialChoice* model = petal(title);
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->obstacle.empty());
+  ASSERT_TRUE(tap_titled(title));
+  EXPECT_EQ(m().radial_page, "model");
+  const std::vector<std::string> models = ObstacleModels::ids();
+  std::string other;
+  for (const RadialChoice& c : petals()) {
+    if (c.icon == "»") continue;
+    EXPECT_FALSE(c.obstacle.empty());
+    EXPECT_EQ(c.caption, c.title);
+    // The first other model that fits where the obstacle stands.
+    PartRecord changed = stored(obstacle.id());
+    changed.data["settings"]["model"] = c.obstacle;
+    std::vector<PartRecord> next = m().layout.parts;
+    for (PartRecord& p : next)
+      if (p.id() == obstacle.id()) p = changed;
+    if (!c.active && other.empty() && LevelData::validate(m().layout.layout(next, m().layout.wires)).ok)
+      other = c.obstacle;
+  }
+  shot("free-settings-obstacle");
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.obstacle == other; }));
+  EXPECT_EQ(json::string_or(stored(obstacle.id()).settings(), "model", ""), other);
+  const Json saved = Progress(dir.file("save.json")).opus_draft();
+  EXPECT_EQ(json::string_or(saved["parts"].back()["settings"], "model", ""), other);
+  // Shown again with the new model active.
+  bool active = false;
+  for (const RadialChoice& c : petals()) active = active || (c.active && c.obstacle == other);
+  EXPECT_TRUE(active);
 }
 
 TEST_F(FreeSettings, AccessRulesHoldPlacedRestoredAndBenchParts) {

@@ -265,6 +265,9 @@ TEST_F(FreeSheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsFor
   EXPECT_EQ(m().budget_counter.spent->text(), text::format_int(m().layout.spending(m().layout.parts)) + " / " + limit);
   EXPECT_NE(m().budget_counter.spent->text(), "0 / " + limit);
   EXPECT_TRUE(m().status_plate && !m().status_plate->visible());  // a course has no default status
+  m()._message(say("budget_exceeded"));
+  EXPECT_TRUE(m().status_plate->visible());
+  shot("free-course-status");
 }
 
 TEST_F(FreeSheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
