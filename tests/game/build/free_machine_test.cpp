@@ -4,6 +4,7 @@
 // during the count drops the run; a sandbox run that misses says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +121,15 @@ TEST_F(Host, TheShowcaseCountsDownThenRunsItsStagesInOrder) {
     expected.push_back(Strings::line(it->message_key, "en"));
   }
   expected.push_back(Strings::line("sandbox_done", "en"));
-  EXPECT_EQ(said, expected);
+  // The run's own events (devices powered, gates, timers) speak between the
+  // stages; the stages themselves come once each, in order.
+  std::vector<std::string> stages;
+  for (const std::string& line : said)
+    if (std::find(expected.begin(), expected.end(), line) != expected.end()) stages.push_back(line);
+  EXPECT_EQ(stages, expected);
+  const std::string powered = Strings::line("powered", "en");
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                          [&](const std::string& line) { return line.rfind(powered.substr(0, 10), 0) == 0; }));
   // The camera went down the field with the chain.
   EXPECT_GT(*m.camera_offset(), 80 * 48 - 768);
 }
