@@ -385,7 +385,8 @@ void FreeMachine::process(float dt) {
 }
 
 void FreeMachine::_advance_view(double delta) {
-  if (!run || !run->running) return;
+  // A paused test stands still; the player may pan over it.
+  if (!run || !run->running || (test_player.active() && !test_player.playing)) return;
   if (opus_showcase && !test_player.active()) {
     const auto stage = OpusMagnum::stage(*run);
     if (stage && stage->switch_id != opus_stage) {
