@@ -44,7 +44,9 @@ constexpr double SOLUTION_X = 7.5, SOLUTION_Y = 6, SOLUTION_ANGLE = -30;
 
 // The course: the ball falls from the right-hand start box past the funnel
 // on the left unless a ramp turned down to the left takes it there.
-Json fixture_level(const std::string& title, Json introduce, long long budget) {
+// The base budget is what the author's solution spends: a higher one gets
+// parts of the solution's own scope that the ball never meets.
+Json fixture_level(const std::string& title, Json introduce, bool rich = false) {
   auto part = [](const char* id, const char* type, double x, double y, Json settings, const char* scope = "level") {
     return Json{{"id", id},          {"type", type},   {"catalog_id", type}, {"scope", scope},
                 {"x", x},            {"y", y},         {"angle", 0},         {"size_step", 0},
@@ -58,6 +60,14 @@ Json fixture_level(const std::string& title, Json introduce, long long budget) {
   ramp["material"] = "wood";
   ramp["surface_modifier"] = "none";
   parts.push_back(ramp);
+  if (rich) {
+    // 3 + 3 + 2 + 2 = 10 points.
+    parts.push_back(part("s2", "ramp", 2.5, 4, Json::object(), "test"));
+    parts.push_back(part("s3", "short_ramp", 2, 7, Json::object(), "test"));
+    parts.push_back(part("s4", "short_ramp", 2, 9, Json::object(), "test"));
+  }
+  Json campaign{{"budget", 1}, {"introduce", std::move(introduce)}};
+  if (!rich) campaign["difficulty"] = "easy";
   return Json{{"format", "cranklet.level"},
               {"version", 6},
               {"title", title},
@@ -68,7 +78,7 @@ Json fixture_level(const std::string& title, Json introduce, long long budget) {
               {"enabled_packs", Json::array({"garage"})},
               {"field_walls", false},
               {"connections", Json::array()},
-              {"campaign", Json{{"budget", budget}, {"difficulty", "easy"}, {"introduce", std::move(introduce)}}},
+              {"campaign", std::move(campaign)},
               {"parts", std::move(parts)}};
 }
 
@@ -85,9 +95,11 @@ struct CourseRuns : ::testing::Test {
     const fs::path from = Campaign::content_root();
     fs::copy(from / "tutorial", fs::path(content.path()) / "tutorial", fs::copy_options::recursive);
     fs::create_directories(fs::path(content.path()) / "journey");
-    write(11, fixture_level("One ramp", Json::array(), 3));
+    write(11, fixture_level("One ramp", Json::array()));
     // The next level brings in the short ramp, yet the long one alone solves it.
-    write(12, fixture_level("New part", Json::array({"short_ramp"}), 3));
+    write(12, fixture_level("New part", Json::array({"short_ramp"})));
+    // A base budget of 10: the run button stops above 30 points.
+    write(13, fixture_level("Budget", Json::array(), true));
     Campaign::set_content_root(content.path());
   }
   void TearDown() override { Campaign::set_content_root(""); }
@@ -120,6 +132,7 @@ struct CourseRuns : ::testing::Test {
     frame();
     ASSERT_TRUE(screen.get());
     ASSERT_EQ(m().number, level);
+    ASSERT_NE(m().shot, nullptr) << "the level did not load";
   }
   FreeMachine& m() { return *screen.get(); }
   void frame(float dt = 0) {
@@ -405,6 +418,81 @@ TEST_F(CourseRuns, ATestRunsEndRecordsNothingAndARealRunStopsAPausedTest) {
   ASSERT_NE(m().run, nullptr);
   EXPECT_TRUE(m().viewport.has_own_run());
   EXPECT_TRUE(m().run->running);
+}
+
+TEST_F(CourseRuns, ALayoutOfThirtyPointsRunsOnABaseOfTenAndOneOfThirtyOneDoesNot) {
+  // Long ramps (3 points) in two columns, short ones (2) below them.
+  auto ramps = [](int longs, int shorts) {
+    std::vector<PartRecord> out;
+    for (int i = 0; i < longs + shorts; ++i) {
+      const bool is_long = i < longs;
+      out.push_back(Campaign::player_part("player_" + std::to_string(i + 1), is_long ? "ramp" : "short_ramp",
+                                          {i % 2 ? 6.0 : 2.0, 3 + 1.5 * (i / 2)}, 0));
+    }
+    return out;
+  };
+  struct Case {
+    int longs, shorts;
+    bool runs;
+  } cases[] = {{10, 0, true}, {9, 2, false}};
+  open(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longs * 3 + c.shorts * 2);
+    ASSERT_TRUE(game->progress->save_draft(13, ramps(c.longs, c.shorts)));
+    reopen(13);
+    ASSERT_EQ(m().layout.parts.size(), std::size_t(c.longs + c.shorts));
+    EXPECT_EQ(m().layout.spending(m().layout.parts), c.longs * 3 + c.shorts * 2);
+    EXPECT_EQ(m().layout.base_budget, 10);
+    launch();
+    EXPECT_EQ(m().run != nullptr, c.runs);
+    EXPECT_EQ(m().last_message, Strings::line(c.runs ? "running" : "budget_exceeded", "en"));
+  }
+}
+
+TEST_F(CourseRuns, LeavingThePageMidRunMidTestMidVictoryOrMidCountdownLeavesNothingListening) {
+  open(11);
+  store_solution();
+  // Mid-run.
+  launch();
+  ASSERT_TRUE(m().run && m().run->running);
+  frames_until(0.5, [] { return false; });
+  game->_go("journey");
+  frame();
+  EXPECT_FALSE(screen.get());
+  frames_until(1, [] { return false; });
+  // Mid-test, paused and playing.
+  for (bool paused : {true, false}) {
+    reopen(11);
+    tap(m().console->toggle_button);
+    frames_until(0.3, [] { return false; });
+    if (paused) tap(m().console->toggle_button);
+    ASSERT_TRUE(m().test_player.active());
+    game->_go("journey");
+    frame();
+    EXPECT_FALSE(screen.get());
+    frames_until(0.5, [] { return false; });
+  }
+  // Mid-victory: the result card never comes.
+  reopen(11);
+  launch();
+  frames_until(30, [&] { return m()._victory.get() != nullptr; });
+  ASSERT_TRUE(m()._victory.get());
+  game->_go("journey");
+  frame();
+  frames_until(Victory::DURATION + 1, [] { return false; });
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_EQ(game->page, "journey");
+  // Mid-countdown: no run begins anywhere.
+  game->_go("opus_magnum");
+  frame();
+  ASSERT_TRUE(screen.get());
+  launch();
+  ASSERT_NE(m().countdown, nullptr);
+  game->_go("journey");
+  frame();
+  EXPECT_FALSE(screen.get());
+  frames_until(3, [] { return false; });
+  EXPECT_EQ(game->page, "journey");
 }
 
 // ---- the sandbox's test runs ----------------------------------------------------
