@@ -99,9 +99,19 @@ TEST_F(Host, TheShowcaseCountsDownThenRunsItsStagesInOrder) {
   ASSERT_NE(m.countdown, nullptr);
   EXPECT_EQ(m.run, nullptr);
   shot("free-machine-opus-countdown");
+  // While it counts, the tray's run, test and Parts controls are shut.
+  ASSERT_NE(m.console, nullptr);
+  EXPECT_TRUE(m.console->launch_button->disabled());
+  EXPECT_TRUE(m.console->toggle_button->disabled());
+  EXPECT_TRUE(!m.parts_button || m.parts_button->disabled());
   // The start box stands 0.3 of the view below its top (the top row clamps it).
   EXPECT_FLOAT_EQ(*m.camera_offset(), 0.0f);
-  frames_until(2.0, [] { return false; });
+  // The later beats over the hosted field, for a person to look at.
+  frames_until(0.75, [] { return false; });
+  shot("free-machine-opus-countdown-2");
+  frames_until(0.7, [] { return false; });
+  shot("free-machine-opus-countdown-1");
+  frames_until(0.55, [] { return false; });
   EXPECT_EQ(m.run, nullptr);
   frames_until(0.2, [&] { return m.run != nullptr; });
   ASSERT_NE(m.run, nullptr);
@@ -143,6 +153,10 @@ TEST_F(Host, BackDuringTheCountdownDropsTheRun) {
   game->_back();
   frame();
   EXPECT_EQ(m.countdown, nullptr);
+  // The default status again, and the launch button is offered anew.
+  EXPECT_EQ(m.last_message, Strings::line("opus_help", "en"));
+  ASSERT_NE(m.console, nullptr);
+  EXPECT_FALSE(m.console->launch_button->disabled());
   frames_until(3.0, [] { return false; });
   EXPECT_EQ(m.run, nullptr);
   EXPECT_EQ(game->page, "opus_magnum");
