@@ -176,5 +176,19 @@ TEST_F(Host, ASandboxRunThatMissesSaysSo) {
   shot("free-machine-sandbox-missed");
 }
 
+TEST_F(Host, AnOpusRunThatMissesEndsAfterNinetySeconds) {
+  open("opus_magnum");
+  FreeMachine& m = *screen.get();
+  // The blank machine: its ball stays on the field and never reaches the finish.
+  launch();
+  ASSERT_NE(m.countdown, nullptr);
+  frames_until(3, [&] { return m.run != nullptr; });
+  ASSERT_NE(m.run, nullptr);
+  frames_until(95, [&] { return !m.run->running; });
+  EXPECT_FALSE(m.run->running);
+  EXPECT_NEAR(m.run->elapsed, FreeMachine::OPUS_TIME, 0.05);
+  EXPECT_EQ(m.last_message, Strings::line("sandbox_missed", "en"));
+}
+
 }  // namespace
 }  // namespace cranklet
