@@ -294,10 +294,15 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   EXPECT_EQ(m().last_message, Strings::line("rewound", "en"));
   EXPECT_EQ(m().layout.parts.front(), turned);
 
-  // Again to the card, and Next goes on to the following level.
+  // Again; Next under the field skips the victory to the card.
   launch();
-  frames_until(30, [&] { return game->overlay_kind == CardKind::result; });
+  frames_until(30, [&] { return m()._victory.get() != nullptr; });
+  ASSERT_TRUE(m()._victory.get());
+  EXPECT_NE(game->overlay_kind, CardKind::result);
+  tap(find(game->say("next")));
+  frame();
   ASSERT_EQ(game->overlay_kind, CardKind::result);
+  EXPECT_EQ(game->level_number, 11);
   // Back closes the card and leaves Replay and Next under the field.
   game->_back();
   frame();
