@@ -529,7 +529,12 @@ TEST_F(SandboxTests, APausedTestIsEditedFromItsShownPoseAndResumesFromTheShownMo
   ASSERT_GT(cells(shown).y, cells(ball).y + 0.5);  // it fell
 
   // The fallen ball is dragged from where the test shows it.
-  drag(at_part(shown), at_part(shown) + ui::Vec2{40, 0});
+  const ui::Vec2 grip = at_part(shown);
+  tree.feed(ui::InputEvent::mouse_press(grip));
+  for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(grip + ui::Vec2{5.0f * i, 0}));
+  shot("free-machine-paused-test-drag");
+  tree.feed(ui::InputEvent::mouse_release(grip + ui::Vec2{40, 0}));
+  frame();
   ASSERT_TRUE(m().test_player.active());
   const PartRecord dropped = *m()._part("player_1");
   EXPECT_GT(cells(dropped).y, cells(ball).y + 0.4);
