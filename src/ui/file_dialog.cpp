@@ -39,8 +39,8 @@ FileDialog::FileDialog(FileMode mode, const std::string& folder, std::vector<std
   auto* col = _panel->add<VBox>(8.f);
   col->set_fill_parent(true, 12);
 
-  auto* title = col->add<Label>(accessibility_name);
-  title->set_font(Font::bold_of(18));
+  _title = col->add<Label>(accessibility_name);
+  _title->set_font(Font::bold_of(18));
 
   auto* path_row = col->add<HBox>(6.f);
   auto* up = path_row->add<Button>("Вверх");
@@ -262,9 +262,17 @@ void FileDialog::draw(gfx::Canvas& canvas) {
   canvas.draw_rect({0, 0, size().x, size().y}, tinted(theme::SHADE));
 }
 
+void FileDialog::set_title(const std::string& title) {
+  accessibility_name = title;
+  _title->set_text(title);
+}
+
 void FileDialog::layout() {
   // The panel keeps to the middle of whatever the window is.
-  float w = std::min(460.f, size().x - 20), h = std::min(560.f, size().y - 20);
+  const bool sized = panel_size.x > 0 && panel_size.y > 0;
+  const float margin = sized ? 24.f : 20.f;
+  float w = std::min(sized ? panel_size.x : 460.f, size().x - margin);
+  float h = std::min(sized ? panel_size.y : 560.f, size().y - margin);
   _panel->set_rect({std::round((size().x - w) / 2), std::round((size().y - h) / 2), w, h});
 }
 

@@ -26,6 +26,13 @@ class FileDialog : public Control {
   static FileDialog* show(UiTree& tree, FileMode mode, const std::string& folder,
                           std::vector<std::string> filters = {}, const std::string& file_name = {});
 
+  // The heading, also the accessible name ("Открыть файл" or "Сохранить
+  // файл" until set).
+  void set_title(const std::string& title);
+  // The panel's size; the window less 24 px each way cuts it. Zero keeps
+  // the default, 460 × 560 within the window less 20.
+  Vec2 panel_size;
+
   FileMode mode() const { return _mode; }
   const std::string& folder() const { return _folder; }
   // Lists a folder; false (and a message on the status line) when it
@@ -70,6 +77,7 @@ class FileDialog : public Control {
   std::string _status;
   std::string _confirm_overwrite;  // a path the user was warned about
   Panel* _panel = nullptr;
+  Label* _title = nullptr;
   LineEdit* _path = nullptr;
   VBox* _list = nullptr;
   ScrollContainer* _scroll = nullptr;

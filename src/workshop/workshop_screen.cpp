@@ -164,7 +164,7 @@ void Workshop::_build_ui() {
   _button(*tools, "Импорт текста", nullptr);
   _button(*tools, "Код уровня", nullptr);
   _editor_only.push_back(_button(*tools, "Код черновика", nullptr));
-  _editor_only.push_back(_button(*tools, "Паки", nullptr));
+  _editor_only.push_back(_button(*tools, "Паки", [this] { _open_packs(); }));
   auto* dialogue = _button(*tools, "Подсказки урока", nullptr);
   dialogue->tooltip = "Подсказки Васи во время сборки и запуска машины.";
   _editor_only.push_back(dialogue);
