@@ -24,18 +24,6 @@ namespace cranklet {
 
 using field::GarageUi;
 
-namespace {
-
-constexpr gfx::Color SHEET_VEIL{0.08f, 0.05f, 0.03f, 0.55f};
-
-// A layer that takes every pointer event over what it covers.
-class SheetVeil : public ui::Control {
- public:
-  SheetVeil() { mouse_filter = ui::MouseFilter::stop; }
-  void draw(gfx::Canvas& canvas) override { canvas.draw_rect({0, 0, size().x, size().y}, tinted(SHEET_VEIL)); }
-};
-
-}  // namespace
 
 bool FreeMachine::_running() const {
   if (test_player.active()) return test_player.playing;
@@ -72,6 +60,7 @@ void FreeMachine::_start() {
     return;
   }
   _close_radial();
+  radial_page.clear();
   // A test first, then any earlier real run.
   if (test_player.active()) _stop();
   _stop();
@@ -224,6 +213,12 @@ void FreeMachine::_resolved(bool success, int score) {
   _refresh();
 }
 
+void FreeMachine::show_won() {
+  _won = true;
+  _message();
+  _refresh();
+}
+
 void FreeMachine::_after_victory() {
   _victory.reset();
   _refresh();
@@ -261,7 +256,7 @@ void FreeMachine::_replay() {
 
 void FreeMachine::_rewind() {
   _stop();
-  _close_clear_sheet();
+  _close_sheet();
   _message(_say("rewound"));
   _refresh();
 }
@@ -291,7 +286,8 @@ void FreeMachine::_toggle_test() {
   if (test_player.active()) {
     if (!test_player.playing) {
       _close_radial();
-      _close_clear_sheet();
+      radial_page.clear();
+      _close_sheet();
       _finish_transform(true);
     }
     test_player.toggle();
@@ -306,7 +302,8 @@ void FreeMachine::_toggle_test() {
   }
   _finish_transform(true);
   _close_radial();
-  _close_clear_sheet();
+  radial_page.clear();
+  _close_sheet();
   _stop();
   _message();
   const bool course = number > 0 && !opus;
@@ -324,7 +321,8 @@ void FreeMachine::_toggle_test() {
 void FreeMachine::_stop_test() {
   _finish_transform(true);
   _close_radial();
-  _close_clear_sheet();
+  radial_page.clear();
+  _close_sheet();
   _stop();
   _message();
   _refresh();
@@ -399,72 +397,6 @@ void FreeMachine::_advance_view(double delta) {
     return;
   }
   if (std::optional<float> y = _traveller_height()) camera.follow(*y, float(CAMERA_SPEED * delta));
-}
-
-// ---- reset and clear ----------------------------------------------------------
-
-void FreeMachine::_reset() {
-  _finish_transform(true);
-  _close_radial();
-  if (run) {
-    _rewind();
-    return;
-  }
-  if (!layout.parts.empty() || (layout.wires.is_array() && !layout.wires.empty())) _open_clear_sheet();
-}
-
-void FreeMachine::_clear_layout() {
-  _finish_transform(true);
-  if (_running() || _won) return;
-  _edit_existing_run();
-  if (opus) {
-    const std::string refused = _replace_opus(OpusMagnum::blank());
-    _close_clear_sheet();
-    if (!refused.empty()) return;
-  } else {
-    const std::string refused = layout.clear();
-    if (!refused.empty()) {
-      _close_clear_sheet();
-      _message(_say(refused));
-      return;
-    }
-  }
-  tool.clear();
-  selected.clear();
-  wiring.clear();
-  rope_first.reset();
-  _close_clear_sheet();
-  _message(_say("board_cleared"));
-  _refresh();
-}
-
-void FreeMachine::_open_clear_sheet() {
-  _close_radial();
-  _close_clear_sheet();
-  auto* layer = add<ui::Control>();
-  layer->set_rect({0, 0, size().x, size().y});
-  layer->mouse_filter = ui::MouseFilter::ignore;
-  layer->add<SheetVeil>()->set_rect({0, 0, size().x, size().y});
-  const ui::Rect rect{40, board_rect.y + board_rect.h / 2 - 100, 400, 200};
-  auto* panel = GarageUi::panel(*layer, rect, GarageUi::WOOD, 18);
-  panel->mouse_filter = ui::MouseFilter::stop;
-  auto* paper = GarageUi::panel(*panel, {10, 10, rect.w - 20, rect.h - 20}, GarageUi::PAPER, 12);
-  GarageUi::screws(*panel, {0, 0, rect.w, rect.h});
-  GarageUi::text(*paper, {12, 8, rect.w - 44, 30}, _say("reset"), 21, GarageUi::INK, true);
-  GarageUi::text(*paper, {16, 44, rect.w - 52, 60}, _say("clear_board_hint"), 16, GarageUi::INK, true);
-  const float half = (rect.w - 20 - 48) / 2;
-  GarageUi::button(*paper, {16, rect.h - 20 - 64, half, 48}, _say("cancel"), [this] { _close_clear_sheet(); });
-  GarageUi::button(*paper, {32 + half, rect.h - 20 - 64, half, 48}, _say("clear_board"), [this] { _clear_layout(); },
-                   GarageUi::GOLD);
-  _clear_sheet = layer;
-}
-
-void FreeMachine::_close_clear_sheet() {
-  if (ui::Control* sheet = _clear_sheet.get()) {
-    sheet->hide();
-    sheet->queue_free();
-  }
-  _clear_sheet.reset();
 }
 
 }  // namespace cranklet

@@ -578,10 +578,10 @@ TEST_F(SandboxTests, TheResetButtonRewindsARunAndAsksBeforeClearing) {
 
   // No run now: the button asks; Cancel keeps the ramp, the clear button saves an empty layout.
   tap(find(game->say("reset")));
-  ASSERT_TRUE(m()._clear_sheet.get());
+  ASSERT_TRUE(m().sheet.get());
   shot("free-machine-clear-sheet");
   tap(find(game->say("cancel")));
-  EXPECT_FALSE(m()._clear_sheet.get());
+  EXPECT_FALSE(m().sheet.get());
   EXPECT_EQ(m().layout.parts.size(), 1u);
   tap(find(game->say("reset")));
   tap(find(game->say("clear_board")));
