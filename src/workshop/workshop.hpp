@@ -36,6 +36,7 @@ namespace cranklet {
 class FrameLoop;
 class FieldViewport;
 class LocalProjectApi;
+class PackEditor;
 class FieldPicture;
 class RunConsole;
 class RadialMenu;
@@ -490,6 +491,22 @@ class Workshop : public ui::Control {
   // Every frame: the test player's view, the camera on a running traveller.
   void process(float dt) override;
 
+  // ---- the pack page and the author's pack library ----
+  // The library file at start-up: the stock catalogue when missing; a
+  // broken file is set aside first and the start-up notice says so.
+  Json _read_library();
+  // The pack editor's commit receiver: "" when the draft took the packs.
+  std::string _commit_packs(const Json& packs, const Json& enabled);
+  void _open_packs();
+  void _pack_exchange(const std::string& action, const Json& pack);
+  void _place_definition(const std::string& id);
+  // Built with the workspace pages (or on first use without them).
+  PackEditor& pack_editor();
+  // A broken library that could not be set aside is never overwritten.
+  bool _library_blocked = false;
+  // Library writes that failed so far.
+  int failed_library_writes = 0;
+
  protected:
   WorkshopServices _services;
   std::shared_ptr<const Json> _packs_share;
@@ -573,6 +590,7 @@ class Workshop : public ui::Control {
   std::vector<ui::Handle<ui::Control>> _editor_only;
   std::vector<std::string> _kit_rows, _pack_rows;
   std::string _palette_key;
+  ui::Handle<PackEditor> _pack_editor;
 };
 
 }  // namespace cranklet

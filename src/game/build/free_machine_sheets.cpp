@@ -291,8 +291,7 @@ void FreeMachine::_reset() {
   _close_radial();
   radial_page.clear();
   if (run) {
-    _stop();
-    _message(_say("rewound"));
+    _rewind();
     return;
   }
   if (layout.parts.empty() && (!layout.wires.is_array() || layout.wires.empty())) return;
