@@ -18,6 +18,7 @@ namespace t = workshop_text;
 void Workshop::start() {
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
+  _start_stories();
   _build_ui();
   if (_services.loop && _viewport) _viewport->attach(*_services.loop);
   _refresh();
