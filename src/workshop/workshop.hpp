@@ -47,6 +47,8 @@ class StoryDraft;
 class StoryEditor;
 class EditorWebPage;
 class WebExchange;
+class WebDialogue;
+class StoryWebEditor;
 
 namespace http {
 class Client;
@@ -449,6 +451,9 @@ class Workshop : public ui::Control {
   // editor ("story", "entry_story", "dialogue", "exchange"), or none.
   EditorWebPage* _web_section(const std::string& page);
   EditorWebPage* _story_web_section();
+  // The browser's sections bound to the page's dialogue or story draft.
+  void _edit_web_dialogue(const Json& value);
+  void _edit_web_story(const std::string& page, const std::string& title);
   EditorWebPage* _dialogue_web_section();
   EditorWebPage* _exchange_web_section();
 
@@ -472,6 +477,10 @@ class Workshop : public ui::Control {
   ui::Handle<ui::Label> exchange_error;
   ui::Handle<ui::Button> exchange_submit;
   std::shared_ptr<WebExchange> web_exchange;
+  // The browser's mentor-lines and story sections (web builds), made on
+  // first use and kept.
+  std::shared_ptr<WebDialogue> web_dialogue;
+  std::shared_ptr<StoryWebEditor> story_web_editor;
   // ---- runs and recorded tests ----
   // The run on the field: a plain run or the recorded test's current run.
   Run* run = nullptr;

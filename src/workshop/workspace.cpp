@@ -170,8 +170,5 @@ std::unique_ptr<ui::Control> Workshop::_make_pack_editor() { return std::make_un
 
 std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() { return std::make_unique<ui::Control>(); }
 
-EditorWebPage* Workshop::_story_web_section() { return nullptr; }
-
-EditorWebPage* Workshop::_dialogue_web_section() { return nullptr; }
 
 }  // namespace cranklet
