@@ -72,14 +72,18 @@ std::string Workshop::_commit_packs(const Json& packs, const Json& enabled) {
   if (_library_blocked) {
     *failure = std::string(LIBRARY_KEPT);
   } else {
-    PackLibrary::write(_services.user_dir, _services.library, [failure, pending, tell](files::Status status) {
-      if (status) return;
-      const std::string message = text::fill_printable(LIBRARY_NOT_WRITTEN, {status.error});
-      if (*pending)
-        *failure = message;
-      else
-        tell(message);
-    });
+    if (!_library_texts) _library_texts = std::make_shared<PackTextCache>();
+    PackLibrary::write(
+        _services.user_dir, _services.library,
+        [failure, pending, tell](files::Status status) {
+          if (status) return;
+          const std::string message = text::fill_printable(LIBRARY_NOT_WRITTEN, {status.error});
+          if (*pending)
+            *failure = message;
+          else
+            tell(message);
+        },
+        _library_texts.get());
   }
   *pending = false;
   _replace(std::move(checked.level), std::string(COMMITTED));

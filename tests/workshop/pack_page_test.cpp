@@ -77,6 +77,10 @@ TEST_F(PackPage, ANewPackIsNamedMadeAvailableAndGetsADefinitionOnTheRampBase) {
   EXPECT_FALSE(editor().place_button->disabled());
   EXPECT_EQ(ws->status_text, "Паки и детали сохранены в авторском каталоге.");
 
+  // The draft and the library are written pack by pack from kept texts:
+  // the same texts as written whole.
+  EXPECT_EQ(files::read(draft_file()).data, LevelData::dump(ws->_authored_level()));
+  EXPECT_EQ(files::read(library_file()).data, PackLibrary::text(ws->services().library));
   // The library on disk holds the committed pack.
   const Json library = json::parse(files::read(library_file()).data).value;
   ASSERT_TRUE(Packs::validate(library).ok);
@@ -248,6 +252,22 @@ TEST_F(PackPage, ABrokenLibraryIsSetAsideAndSaidSoThenANewOneIsWritten) {
   const Json written = json::parse(text).value;
   ASSERT_TRUE(Packs::validate(written).ok);
   EXPECT_EQ(written.size(), 2u);
+}
+
+TEST(PackLibraryText, IsCompactOutsideStringsAndKeepsEveryCharacterInside) {
+  Json packs = Packs::stock();
+  packs.push_back(pack_with("odd", "  \"Кавычки\" \\ и\tтаб  ", Json::array()));
+  const std::string text = PackLibrary::text(packs);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_NE(text.find(R"("title":"  \"Кавычки\" \\ и\tтаб  ")"), std::string::npos) << text.substr(text.size() - 80);
+  EXPECT_TRUE(PackDiff::same(json::parse(text).value, packs));
+  // Kept texts of unchanged packs give the same text.
+  PackTextCache cache;
+  EXPECT_EQ(PackLibrary::text(packs, &cache), text);
+  packs[1]["title"] = "Другое";
+  const std::string changed = PackLibrary::text(packs, &cache);
+  EXPECT_EQ(changed, PackLibrary::text(packs));
+  EXPECT_EQ(PackLibrary::text(packs, &cache), changed);
 }
 
 TEST_F(PackPage, AFailedLibraryWriteIsToldWhileTheDraftTakesTheChange) {
