@@ -22,15 +22,15 @@ class FileDialog : public Control {
   // Filters are name patterns of the form "*.json" ("*" or none: any file).
   FileDialog(FileMode mode, const std::string& folder, std::vector<std::string> filters = {});
 
-  // Adds a dialog over everything in the tree.
+  // Adds a dialog over everything in the tree. A title replaces the
+  // heading ("Открыть файл" / "Сохранить файл"); a size is the panel's,
+  // kept 24 units inside the window (none: the usual 460 × 560).
   static FileDialog* show(UiTree& tree, FileMode mode, const std::string& folder,
-                          std::vector<std::string> filters = {}, const std::string& file_name = {});
-
-  // The heading, also the accessible name ("Открыть файл" or "Сохранить
-  // файл" until set).
+                          std::vector<std::string> filters = {}, const std::string& file_name = {},
+                          const std::string& title = {}, Vec2 size = {});
   void set_title(const std::string& title);
-  // The panel's size; the window less 24 px each way cuts it. Zero keeps
-  // the default, 460 × 560 within the window less 20.
+  std::string title() const;
+  // The panel's size before the window limits it; zero: the usual one.
   Vec2 panel_size;
 
   FileMode mode() const { return _mode; }

@@ -19,6 +19,7 @@ void Workshop::start() {
   _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
+  _start_stories();
   _build_ui();
   if (_services.loop && _viewport) _viewport->attach(*_services.loop);
   _refresh();

@@ -41,6 +41,7 @@ void Workshop::start_headless() {
   _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
+  _start_stories();
   _refresh();
   if (!_startup_notice.empty()) _status(_startup_notice);
 }
@@ -327,6 +328,8 @@ void Workshop::_undo() {
   const int lesson = snap.bound ? snap.source_level : -1;
   std::string revision = snap.bound ? snap.revision : "";
   if (lesson == _source_lesson) revision = _source_revision;
+  // The level story's draft belongs to the journey level it was made on.
+  if (!playing_as_user && lesson >= 0 && lesson != _source_lesson && drop_story_draft) drop_story_draft();
   LevelDocument previous = _document(snap);
   _packs_share = snap.packs;
   _replace(std::move(previous), std::string(t::UNDONE), false, lesson, revision);

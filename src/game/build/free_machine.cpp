@@ -16,6 +16,7 @@
 #include "platform/tick.hpp"
 #include "game/build/build_picker.hpp"
 #include "ui/button.hpp"
+#include "platform/text.hpp"
 #include "ui/label.hpp"
 
 namespace cranklet {
@@ -43,6 +44,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   opus = custom_machine;
   trial = !opus && definition.is_object() && !definition.empty();
   layout = FreeLayout(owner.progress.get());
+  _set_up_access(definition);
   set_rect({0, 0, 480, height});
 
   const Progress* progress = owner.progress.get();
@@ -64,7 +66,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
                                 int(json::int_or(owner.progress->profile(), "spring_level", 0)));
     layout.palette = owned(Campaign::definitions(layout.level, false));
   } else if (number > 0) {
-    LevelDocument view = Campaign::load_level(number);
+    LevelDocument view = owner.field_level(number);
     if (view.parts.empty()) {
       error = std::string(FreeLayout::CONTENT_ERROR);
     } else {
@@ -106,7 +108,9 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
   _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
-  status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
+  // A bench opens with its tried part selected.
+  if (trial && !layout.parts.empty()) selected = layout.parts.front().id();
+  _build_header();
   _refresh();
   wants_process = true;
   _message();
@@ -126,8 +130,10 @@ void FreeMachine::_message(std::string caption) {
       caption = _say(!rope_first ? "rope_first" : rope_first->id.empty() ? "rope_moving_end" : "rope_second");
     } else if (chosen != layout.palette.end() && chosen->second && !_running() && !won()) {
       caption = (game ? game->part_name(*chosen->second) : tool) + " · " + _say("tap_to_place");
-    } else if (trial && !layout.parts.empty()) {
-      caption = PartTrials::instruction(layout.parts.front().kind(), game ? game->language() : "en");
+    } else if (trial) {
+      caption = PartTrials::instruction(trial_base.empty() && !layout.parts.empty() ? layout.parts.front().kind()
+                                                                                   : trial_base,
+                                        game ? game->language() : "en");
     } else if (number > 0 && !opus) {
       caption = "";
     } else if (opus) {
@@ -138,8 +144,11 @@ void FreeMachine::_message(std::string caption) {
   }
   last_message = caption;
   if (status) {
-    status->set_font_size(caption.size() > 76 ? 14 : 16);
+    // Characters, not bytes: a Russian line is twice as long in bytes.
+    status->set_font_size(float(text::code_points(caption).size()) > MESSAGE_LONG ? 14 : 16);
     status->set_text(caption);
+    status->set_visible(!caption.empty());
+    if (status_plate) status_plate->set_visible(!caption.empty());
   }
 }
 
@@ -224,33 +233,56 @@ std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
     _message(_say(refused));
     return refused;
   }
+  // The new machine starts with nothing open, held or chosen.
+  transform_gesture.reset();
+  transform_fits = nullptr;
+  _close_sheet();
+  _close_radial();
+  radial_page.clear();
+  gesture.clear();
+  selected.clear();
+  tool.clear();
+  wiring.clear();
+  rope_first.reset();
   _stop();
   board.set_level(layout.layout());
   camera.set_extent(board.extent());
   camera.set_offset(0);
   viewport.request_redraw();
   _message();
+  _refresh();
   return "";
 }
 
 bool FreeMachine::dismiss_sheet() {
+  if (hint_card.get()) {
+    _close_hint();
+    return true;
+  }
   if (countdown) {
     // Back during the count: no run follows.
     _countdown_finished.disconnect();
     countdown->queue_free();
     countdown = nullptr;
+    _message();
+    _refresh();
     return true;
   }
   if (radial.get()) {
     _close_radial();
+    radial_page.clear();
+    return true;
+  }
+  if (!wiring.empty()) {
+    _cancel_wire();
     return true;
   }
   if (_choosing_rope()) {
     _cancel_tool();
     return true;
   }
-  if (!wiring.empty()) {
-    _cancel_wire();
+  if (sheet.get()) {
+    _close_sheet();
     return true;
   }
   return false;

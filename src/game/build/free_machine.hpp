@@ -11,10 +11,12 @@
 // part with a live preview and drops it on the nearest free spot. Every
 // edit goes through `layout` (FreeLayout). So far without settings petals, two-finger transforms, test runs and the course's
 // victory flow.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "field/board.hpp"
@@ -27,6 +29,7 @@
 #include "game/build/part_transform.hpp"
 #include "game/build/radial_menu.hpp"
 #include "game/field_screen.hpp"
+#include "game/game.hpp"
 #include "model/offered_definitions.hpp"
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
@@ -40,6 +43,7 @@ class RunConsole;
 namespace ui {
 class Button;
 class Label;
+class LineEdit;
 }
 
 class FreeMachine : public FieldScreen {
@@ -193,6 +197,108 @@ class FreeMachine : public FieldScreen {
   bool opus_showcase = false;
   std::string opus_stage;
   std::string last_message;
+
+  // ---- settings petals, access rules (free_machine_settings.cpp) ----
+  static constexpr double TURN_STEP = 15.0;  // degrees a rotation petal turns
+  // More petals than this on a page are cut into pages of PAGE_PETALS.
+  static constexpr int MAX_PETALS = 7;
+  static constexpr int PAGE_PETALS = 6;
+  // The settings shown on the first page by their own pictogram.
+  static constexpr std::array<std::string_view, 13> SETTING_PICTOGRAMS{
+      "power", "rpm", "mass", "delay", "damping", "airflow", "from", "to", "bend_profile", "bend_direction",
+      "gap_position", "tray_direction", "boat_position"};
+  struct ValueIcon {
+    std::string_view value;
+    std::string_view glyph;
+  };
+  // Glyphs of option values without a picture; any other value shows "◇".
+  static constexpr std::array<ValueIcon, 9> VALUE_ICONS{{{"any", "◇"},
+                                                         {"forward", "→"},
+                                                         {"reverse", "←"},
+                                                         {"right", "→"},
+                                                         {"left", "←"},
+                                                         {"gentle_bend", "╲"},
+                                                         {"quarter_bend", "⤵"},
+                                                         {"left_bend", "↩"},
+                                                         {"right_bend", "↪"}}};
+  static std::string_view _value_glyph(std::string_view value);
+  // The offer section a value's swatch comes from ("" none).
+  static std::string_view _option_section(std::string_view key, std::string_view value);
+  // A page of the selected part's settings radial: "" the first page,
+  // "rotation", "size", "part_material", "surface_modifier", "wire" or a
+  // setting key. `start` is the petal page shown; none opens the page that
+  // holds the current value.
+  void _radial_page(const std::string& page = "", std::optional<int> start = std::nullopt);
+  // Runs a petal's edit, then shows its page again.
+  void _radial_edit(const std::string& page, const std::function<void()>& edit);
+  RadialChoice _value_petal(const std::string& key, const std::string& value) const;
+  std::string _item_title(const PartRecord* part) const;
+  std::string _setting_title(std::string_view kind, std::string_view key) const;
+  std::string _option_name(std::string_view key, std::string_view value) const;
+  std::string _option_detail(std::string_view key, std::string_view value, bool hull = false) const;
+  void _rotate(double change);
+  void _resize(int change);
+  void _step_setting(const std::string& key, long long change);
+  void _set_choice(const std::string& value, const std::string& key);
+  void _remove();
+  // Commits an edited copy of the selected part; false when refused.
+  bool _update_selected(const PartRecord& copy);
+  std::vector<std::string> _material_choices(std::string_view kind) const;
+  std::vector<std::string> _modifier_choices() const;
+  std::vector<std::string> _setting_choices(std::string_view kind, std::string_view key) const;
+  // Materials, coatings, liquids and cargo materials held to what the
+  // player may choose; `placing` for a new part, else a restored one.
+  PartRecord _apply_surface_access(PartRecord part, bool placing = false) const;
+  // The tried definition's base on a trial; the restore rule installed.
+  void _set_up_access(const PartDefinition& definition);
+  std::string trial_base;
+  // The settings page on show ("" the first), while the settings radial is open.
+  std::string radial_page;
+
+  // ---- header, sheets, hints (free_machine_sheets.cpp) ----
+  static constexpr ui::Rect HINT_CARD{20, 141, 440, 86};
+  static constexpr float HINT_X = 350;
+  static constexpr float HINT_STEP = 57;
+  static constexpr float MESSAGE_LONG = 76;  // characters beyond which the status is set smaller
+  // The Back button, the course's budget counter and hint buttons, the Opus
+  // field-height button and the status line.
+  void _build_header();
+  // The header's share of a refresh: the height button, the budget counter.
+  void _refresh_header();
+  // Below the tray when idle: the reference button (course) and the
+  // showcase button (Opus Magnum, developer mode).
+  void _add_idle_extras(ui::Control& layer);
+  // A sheet over the whole screen; returns the column its rows go into.
+  ui::Control* _open_sheet(const std::string& title, const ui::Rect& rect, const PartRecord* part = nullptr);
+  void _close_sheet();
+  void _open_height_sheet();
+  void _set_height(const std::string& rows);
+  void _ask_showcase();
+  void _load_showcase();
+  void _reset();
+  void _clear_layout();
+  void _show_hint(const std::string& actor, const std::string& hint);
+  // Developer mode's reference solution on a course, as the player's parts.
+  void use_reference(const std::vector<PartRecord>& items, const Json& connections) override;
+  void _close_hint();
+  ui::Handle<ui::Control> sheet;
+  ui::Control* sheet_column = nullptr;
+  ui::Handle<ui::Control> hint_card;
+  std::string hint_actor;
+  std::vector<ui::Button*> hint_buttons;
+  ui::Button* back_button = nullptr;
+  ui::Button* field_height_button = nullptr;
+  ui::Button* reference_button = nullptr;
+  ui::Button* showcase_button = nullptr;
+  ui::Control* status_plate = nullptr;
+  BudgetCounter budget_counter;
+  // The rows of the open sheet, for the play-throughs.
+  ui::LineEdit* height_box = nullptr;
+  ui::Button* sheet_confirm = nullptr;
+  ui::Button* sheet_cancel = nullptr;
+  ui::Button* sheet_close = nullptr;
+  // The tray's reset button of the last refresh.
+  ui::Button* reset_button = nullptr;
 
  private:
   std::string _say(std::string_view key) const;

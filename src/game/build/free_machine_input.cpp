@@ -91,6 +91,7 @@ void FreeMachine::_refresh_board(const PartRecord* preview) {
 void FreeMachine::_refresh() {
   _refresh_board();
   if (!shot || !game) return;
+  _refresh_header();
   if (ui::Control* old = controls.get()) {
     // A control of the old layer may be running its own action now.
     old->hide();
@@ -102,6 +103,7 @@ void FreeMachine::_refresh() {
   controls = layer;
   parts_button = nullptr;
   console = nullptr;
+  reset_button = nullptr;
   cancel_tool_button = nullptr;
   wire_cancel_button = nullptr;
   wire_disconnect_button = nullptr;
@@ -116,6 +118,7 @@ void FreeMachine::_refresh() {
     } else {
       _add_rope_controls(*layer);
     }
+    if (ui::Control* card = hint_card.get()) card->move_to_front();
     if (RadialMenu* menu = radial.get()) menu->move_to_front();
     return;
   }
@@ -125,18 +128,22 @@ void FreeMachine::_refresh() {
            .empty();
   const bool busy = _running();
   const TrayControls tray = BuildPicker::tray(
-      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, {}, busy,
-      !busy && !countdown, false, run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
+      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, [this] { _reset(); }, busy,
+      !busy && !countdown, run != nullptr || !layout.parts.empty() || !layout.wires.empty(), run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
   parts_button = tray.parts;
   console = tray.console;
+  reset_button = tray.reset;
   if (!tool.empty() && tray.reset) {
     cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },
                                           GarageUi::CREAM, 24, 10);
     cancel_tool_button->tooltip = cancel_tool_button->accessibility_name = _say("cancel");
   } else if (tool.empty() && !busy && !countdown) {
     _add_fixed_outputs(*layer);
+    _add_idle_extras(*layer);
   }
-  // An open menu and the countdown stay above the controls.
+  // An open menu, sheet and hint card stay above the controls.
+  if (ui::Control* open = sheet.get()) open->move_to_front();
+  if (ui::Control* card = hint_card.get()) card->move_to_front();
   if (RadialMenu* menu = radial.get()) menu->move_to_front();
 }
 
@@ -297,6 +304,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     _remove_ended_run();
     selected = id;
     _refresh();
+    _radial_page();
     return;
   }
   if (!id.empty() && (tool.empty() || !port.empty())) {
@@ -384,6 +392,7 @@ void FreeMachine::_show_radial(std::vector<RadialChoice> entries, std::string he
                                std::function<void()> back, bool root_page, int expanded,
                                std::vector<RadialChoice> outer) {
   _close_radial();
+  _close_sheet();
   auto* menu = add<RadialMenu>();
   const ui::Rect bounds = game ? RadialMenu::screen_bounds(*game, *this) : ui::Rect{8, 84, 464, page_height - 168};
   menu->present(bounds, std::move(entries), std::move(heading), std::move(detail), std::move(back),
@@ -469,6 +478,7 @@ bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
                                           game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0,
                                           *def);
   if (kind == "obstacle") part.data["scope"] = "level";
+  part = _apply_surface_access(std::move(part), true);
   const auto placed = BuildPlacement::nearest(part, spot, all, geo(camera.extent()));
   if (!placed) {
     layout.serial = serial_before;
@@ -483,6 +493,7 @@ bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
     return false;
   }
   selected = new_id;
+  _message();
   return true;
 }
 
@@ -577,6 +588,7 @@ void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
   const std::string id = layout.next_id();
   PartRecord rope = Campaign::player_part(
       id, "rope", marker / CELL, 0, game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0, *def);
+  rope = _apply_surface_access(std::move(rope), true);
   rope.data["attach"] = hanging.id;
   rope.data["hook_to"] = Json::array({hanging.hook.x, hanging.hook.y});
   const std::vector<PartRecord> all = _all_parts();
