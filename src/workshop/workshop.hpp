@@ -505,6 +505,8 @@ class Workshop : public ui::Control {
   PackEditor& pack_editor();
   // A broken library that could not be set aside is never overwritten.
   bool _library_blocked = false;
+  // The program handed the library in: no file is read for it.
+  bool _library_given = false;
   // Library writes that failed so far.
   int failed_library_writes = 0;
 

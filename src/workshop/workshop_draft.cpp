@@ -38,7 +38,7 @@ std::string Workshop::language() const {
 }
 
 void Workshop::start_headless() {
-  _services.library = _read_library();
+  if (!_library_given) _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
   _start_stories();
