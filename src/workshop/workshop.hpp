@@ -37,6 +37,7 @@ class FrameLoop;
 class FieldViewport;
 class LocalProjectApi;
 class PackEditor;
+struct PackTextCache;
 class FieldPicture;
 class RunConsole;
 class RadialMenu;
@@ -513,6 +514,8 @@ class Workshop : public ui::Control {
   PackEditor& pack_editor();
   // A broken library that could not be set aside is never overwritten.
   bool _library_blocked = false;
+  // The program handed the library in: no file is read for it.
+  bool _library_given = false;
   // Library writes that failed so far.
   int failed_library_writes = 0;
 
@@ -535,6 +538,8 @@ class Workshop : public ui::Control {
   // The packs' text in the draft, and the packs it was written from.
   mutable std::string _packs_text;
   mutable std::shared_ptr<const Json> _packs_text_of;
+  // Each pack's text within the draft, with the pack it was written from.
+  mutable std::vector<std::pair<Json, std::string>> _draft_pack_texts;
   // The packs the catalogue index was last built from.
   std::shared_ptr<const Json> _catalog_packs;
   // The draft's text; false when it is too long to read back.
@@ -600,6 +605,7 @@ class Workshop : public ui::Control {
   std::vector<std::string> _kit_rows, _pack_rows;
   std::string _palette_key;
   ui::Handle<PackEditor> _pack_editor;
+  std::shared_ptr<PackTextCache> _library_texts;
 };
 
 }  // namespace cranklet

@@ -166,8 +166,6 @@ EditorWebPage* Workshop::_web_section(const std::string& page) {
 
 // ---- pages whose editors are still to come: an empty body each ----------------
 
-std::unique_ptr<ui::Control> Workshop::_make_pack_editor() { return std::make_unique<ui::Control>(); }
-
 std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() { return std::make_unique<ui::Control>(); }
 
 
