@@ -13,6 +13,7 @@
 #include "workshop/story_code.hpp"
 #include "workshop/story_draft.hpp"
 #include "workshop/story_editor.hpp"
+#include "workshop/story_web_editor.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -200,6 +201,7 @@ void Workshop::_open_dialogue() {
   // editor exists only outside one.
   if (DialogueEditor* editor = dialogue_editor.get())
     editor->edit(value, [this](const Json& dialogue) { return _save_dialogue(dialogue); });
+  if (web_build()) _edit_web_dialogue(value);
   _show_workspace("dialogue");
 }
 
@@ -280,7 +282,7 @@ void Workshop::_edit_story(const std::string& page, const Json& document, const 
   _show_workspace(page);
 }
 
-void Workshop::_prepare_story(const std::string& page, const std::string& /*title*/) {
+void Workshop::_prepare_story(const std::string& page, const std::string& title) {
   if (!_story_preview && make_story_preview) _story_preview = make_story_preview(*this);
   if (_story_preview && _story_preview->set_context) {
     if (page == "story") {
@@ -295,15 +297,18 @@ void Workshop::_prepare_story(const std::string& page, const std::string& /*titl
         session, [this, page](const Json& story) { return _commit_story(story, page); },
         _story_preview ? _story_preview->picture : StoryEditor::LivePicture());
   }
+  if (web_build()) _edit_web_story(page, title);
 }
 
 void Workshop::_preview_story(const StoryDraft& draft) {
   if (_story_preview && _story_preview->present) _story_preview->present(draft);
 }
 
-void Workshop::_receive_story_frame(const std::string& /*encoded*/) {
+void Workshop::_receive_story_frame(const std::string& encoded) {
   // Frames as data go to the browser's story form only; the native editor
   // draws the renderer's picture itself.
+  const std::string page = _workspace_page();
+  if (story_web_editor && (page == "story" || page == "entry_story")) story_web_editor->display_frame(encoded);
 }
 
 }  // namespace cranklet
