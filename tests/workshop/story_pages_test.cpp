@@ -13,6 +13,7 @@
 #include "workshop/story_code.hpp"
 #include "workshop/story_draft.hpp"
 #include "workshop/story_editor.hpp"
+#include "workshop/story_preview.hpp"
 
 namespace cranklet::testing {
 namespace {
@@ -249,6 +250,8 @@ TEST_F(StoryPages, TheFrameRendererIsMadeOnceAndToldEveryChange) {
 
 TEST_F(StoryPages, PicturesOfThePages) {
   open({1280, 900});
+  // The program's own frame renderer beside the form.
+  use_story_preview(*ws, {});
   ASSERT_TRUE(tap("Сюжет уровня"));
   ASSERT_TRUE(tap("Добавить реплику"));
   tree->feed(ui::InputEvent::text_input("{murka}, смотри: рампа стоит!"));
@@ -257,6 +260,8 @@ TEST_F(StoryPages, PicturesOfThePages) {
   shot("story_page_wide");
   resize({700, 900});
   shot("story_page_compact");
+  ASSERT_TRUE(tap("Предпросмотр"));
+  shot("story_page_compact_preview");
 }
 
 }  // namespace
