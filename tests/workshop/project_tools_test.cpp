@@ -337,5 +337,26 @@ TEST_F(ProjectTools, TheEntryStoryIsOpenedFromTheProjectAndSavedBackUnderItsRevi
   EXPECT_EQ(ws->_workspace_page(), "entry_story");
 }
 
+TEST_F(ProjectTools, AStoryPageOpenWhenALevelArrivesShowsThatLevelsStory) {
+  open_served(PageAt::served_by(service.port()));
+  choose_journey_level(11);
+  settle();
+  ASSERT_EQ(ws->_source_lesson, 11);
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  std::shared_ptr<StoryDraft> before = ws->_story_sessions["story"];
+  ASSERT_TRUE(before);
+  before->append();
+  // The project's level comes in again while the page is open: the page
+  // stays and shows the arrived level's story, not the unsaved draft.
+  ws->_open_project_source(11);
+  settle();
+  EXPECT_EQ(ws->_workspace_page(), "story");
+  std::shared_ptr<StoryDraft> after = ws->_story_sessions["story"];
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  const Json* story = json::find(ws->level().data, "story");
+  EXPECT_EQ(after->data, story ? *story : Json::object());
+}
+
 }  // namespace
 }  // namespace cranklet
