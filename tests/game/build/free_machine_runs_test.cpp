@@ -1,7 +1,8 @@
 // Runs on the free build screen, hosted by the game screen through the
 // program's own maker of field pages and driven through the tree's router.
 // A fixture course (a ball dropped beside the funnel, solved by one ramp at
-// -30 degrees) is played from the first tap to the result card; its runs
+// -30 degrees) is played from the first tap to the result card, the ramp
+// turned by its petals and by two fingers; its runs
 // fail to the failure card (restart clears, edit rewinds), a success that
 // leaves the level's new part out records nothing, and a failed record says
 // so. Test runs go through the console deck: a paused test is edited and
@@ -241,7 +242,22 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   EXPECT_NEAR(cells(moved).x, SOLUTION_X, 0.26);
   EXPECT_NEAR(cells(moved).y, SOLUTION_Y, 0.26);
 
-  // Two fingers turn it down to the left: a sixth of a turn about their midpoint.
+  // A tap on it opens its settings; two "turn left" petals level it.
+  tap(at_part(moved));
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("rotation"); }));
+  for (int petal = 0; petal < 2; ++petal)
+    ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("part_rot_left"); }));
+  EXPECT_EQ(json::number_or(m().layout.parts.front().data, "angle", 30.0), 0.0);
+  EXPECT_EQ(draft(11).at(0).data["angle"], Json(0.0));
+  // Escape closes the menu.
+  tree.feed(ui::InputEvent::key_press(ui::Key::escape));
+  tree.feed(ui::InputEvent::key_release(ui::Key::escape));
+  frame();
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_EQ(game->page, "course");
+
+  // Two fingers turn it down to the left: a twelfth of a turn about their midpoint.
   const ui::Vec2 hold = at_part(moved);
   const ui::Vec2 middle = hold + ui::Vec2{35, 0};
   tree.feed(ui::InputEvent::finger(0, hold, true));
@@ -249,7 +265,7 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   ASSERT_NE(m().transform_gesture, nullptr);
   ui::Vec2 arm{35, 0};
   for (int step = 1; step <= 6; ++step) {
-    const float turn = -float(step) / 6 * 3.14159265f / 3;
+    const float turn = -float(step) / 6 * 3.14159265f / 6;
     arm = {35 * std::cos(turn), 35 * std::sin(turn)};
     tree.feed(ui::InputEvent::finger_drag(0, middle - arm));
     tree.feed(ui::InputEvent::finger_drag(1, middle + arm));
