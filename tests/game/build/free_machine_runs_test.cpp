@@ -101,6 +101,7 @@ struct CourseRuns : ::testing::Test {
     write(12, fixture_level("New part", Json::array({"short_ramp"})));
     // A base budget of 10: the run button stops above 30 points.
     write(13, fixture_level("Budget", Json::array(), true));
+    write(14, fixture_level("Long ramp", Json::array({"ramp"})));
     Campaign::set_content_root(content.path());
   }
   void TearDown() override { Campaign::set_content_root(""); }
@@ -373,16 +374,28 @@ TEST_F(CourseRuns, AFailureOffersEditWhichRewindsAndRestartWhichClears) {
 }
 
 TEST_F(CourseRuns, ASuccessWithoutTheNewPartRecordsNothing) {
-  completed = 11;
-  open(12);
-  store_solution();
-  launch();
-  frames_until(30, [&] { return m().run && !m().run->running; });
-  ASSERT_TRUE(m().run && !m().run->running);
-  EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
-  EXPECT_FALSE(m().won());
-  EXPECT_EQ(cleared(), 11);
-  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  // Level 12 brings in the short ramp and 14 the long one; the long ramp
+  // alone solves both.
+  struct Case {
+    int level;
+    bool records;
+  } cases[] = {{12, false}, {14, true}};
+  completed = 13;
+  open(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    reopen(c.level);
+    store_solution();
+    launch();
+    frames_until(30, [&] { return m().run && !m().run->running; });
+    ASSERT_TRUE(m().run && !m().run->running);
+    EXPECT_EQ(m().won(), c.records);
+    EXPECT_EQ(cleared(), c.records ? c.level : 13);
+    if (!c.records) {
+      EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
+      EXPECT_EQ(game->overlay_kind, CardKind::none);
+    }
+  }
 }
 
 TEST_F(CourseRuns, AVictoryThatCannotBeSavedSaysSoAndStaysInEditing) {
