@@ -52,17 +52,19 @@ void BM_PackCodeToReviewShown(benchmark::State& state) {
   editor->show_packs(catalogue, Json::array({"garage"}), [](const Json&, const Json&) { return std::string(); });
   tree.update_layout();
   tree.end_frame();
+  std::size_t changes = 0;
   for (auto _ : state) {
     if (!editor->load_code(code).empty()) state.SkipWithError("the pack code does not read");
     tree.end_frame();
     tree.update_layout();
     if (!editor->review->is_open()) state.SkipWithError("the review did not open");
     state.PauseTiming();
+    changes = editor->review->changes.size();
     editor->review->dismiss();
     tree.end_frame();
     state.ResumeTiming();
   }
-  state.SetLabel(std::to_string(code.size()) + " chars, " + std::to_string(editor->review->changes.size()) +
+  state.SetLabel(std::to_string(code.size()) + " chars, " + std::to_string(changes) +
                  " changes");
 }
 BENCHMARK(BM_PackCodeToReviewShown)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "workshop/pack_library.hpp"
 
+#include <algorithm>
+
 #include "model/packs.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
@@ -19,22 +21,24 @@ constexpr std::string_view BROKEN_KEPT =
 std::string compact(std::string_view canonical) {
   std::string out;
   out.reserve(canonical.size());
-  bool in_string = false, escaped = false;
-  for (char c : canonical) {
-    if (in_string) {
-      out.push_back(c);
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
+  std::size_t i = 0;
+  while (i < canonical.size()) {
+    const char c = canonical[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++i;
       continue;
     }
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (c == '"') in_string = true;
-    out.push_back(c);
+    if (c != '"') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    // A whole string at once, up to its closing quote (sprites are long).
+    std::size_t end = i + 1;
+    while (end < canonical.size() && canonical[end] != '"') end += canonical[end] == '\\' ? 2 : 1;
+    end = std::min(end + 1, canonical.size());
+    out.append(canonical.substr(i, end - i));
+    i = end;
   }
   return out;
 }
@@ -75,13 +79,37 @@ LibraryRead PackLibrary::read(const std::string& user_dir) {
   return out;
 }
 
-std::string PackLibrary::text(const Json& packs) {
-  const std::string canonical = json::dump_canonical(packs);
-  return canonical.empty() ? std::string() : compact(canonical);
+std::string PackLibrary::text(const Json& packs, PackTextCache* cache) {
+  if (!packs.is_array() || !cache) {
+    const std::string canonical = json::dump_canonical(packs);
+    return canonical.empty() ? std::string() : compact(canonical);
+  }
+  // The array's compact text is its elements' compact texts joined.
+  PackTextCache next;
+  std::string out = "[";
+  for (const Json& pack : packs) {
+    std::string piece;
+    for (auto& [held, text] : cache->packs)
+      if (!text.empty() && held == pack) {
+        piece = std::move(text);
+        break;
+      }
+    if (piece.empty()) {
+      const std::string canonical = json::dump_canonical(pack);
+      if (canonical.empty()) return "";
+      piece = compact(canonical);
+    }
+    if (out.size() > 1) out.push_back(',');
+    out += piece;
+    next.packs.emplace_back(pack, std::move(piece));
+  }
+  out.push_back(']');
+  *cache = std::move(next);
+  return out;
 }
 
-void PackLibrary::write(const std::string& user_dir, const Json& packs, storage::Done done) {
-  const std::string data = text(packs);
+void PackLibrary::write(const std::string& user_dir, const Json& packs, storage::Done done, PackTextCache* cache) {
+  const std::string data = text(packs, cache);
   if (data.empty()) {
     done(files::Status::failure("Каталог не записывается как JSON."));
     return;

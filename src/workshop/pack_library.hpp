@@ -10,6 +10,8 @@
 // replace every pack it held with the stock catalogue.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "json/json.hpp"
 #include "platform/storage.hpp"
@@ -24,6 +26,12 @@ struct LibraryRead {
   bool blocked = false;
 };
 
+// The texts of single packs kept between writes: a commit changes one pack,
+// and the others (megabytes of sprites) need not be written out again.
+struct PackTextCache {
+  std::vector<std::pair<Json, std::string>> packs;
+};
+
 class PackLibrary {
  public:
   static constexpr std::string_view FILE_NAME = "author-packs-v1.json";
@@ -33,9 +41,9 @@ class PackLibrary {
   // The library in the folder; the stock catalogue when there is none.
   static LibraryRead read(const std::string& user_dir);
   // The file's text: compact, keys sorted, numbers in canonical form.
-  static std::string text(const Json& packs);
+  static std::string text(const Json& packs, PackTextCache* cache = nullptr);
   // Writes the file (then the web flush); done hears the outcome once.
-  static void write(const std::string& user_dir, const Json& packs, storage::Done done);
+  static void write(const std::string& user_dir, const Json& packs, storage::Done done, PackTextCache* cache = nullptr);
 };
 
 }  // namespace cranklet

@@ -13,6 +13,8 @@ namespace cranklet {
 
 namespace {
 
+constexpr std::string_view IMPORT_CAPTION = "Импорт авторского пака";
+constexpr std::string_view EXPORT_CAPTION = "Код авторского пака";
 constexpr std::string_view EDITOR_ONLY = "Откройте режим редактора для изменения пака.";
 constexpr std::string_view NOT_APPLIED = "Пак не применён. %s";
 constexpr std::string_view COMMITTED = "Паки и детали сохранены в авторском каталоге.";
@@ -31,18 +33,24 @@ Json Workshop::_read_library() {
   return std::move(read.packs);
 }
 
+std::unique_ptr<ui::Control> Workshop::_make_pack_editor() {
+  PackEditorServices services;
+  services.language = language();
+  services.folder = _services.user_dir;
+  auto editor = std::make_unique<PackEditor>(std::move(services));
+  editor->exchange_requested.connect(*this, [this](const std::string& action, const Json& pack) {
+    _pack_exchange(action, pack);
+  });
+  editor->placement_requested.connect(*this, [this](const std::string& id) { _place_definition(id); });
+  _pack_editor = editor.get();
+  return editor;
+}
+
 PackEditor& Workshop::pack_editor() {
+  // Without the screen (headless) the editor stands alone, hidden.
   if (!_pack_editor) {
-    PackEditorServices services;
-    services.language = language();
-    services.folder = _services.user_dir;
-    auto* editor = add<PackEditor>(std::move(services));
-    editor->hide();
-    editor->exchange_requested.connect(*this, [this](const std::string& action, const Json& pack) {
-      _pack_exchange(action, pack);
-    });
-    editor->placement_requested.connect(*this, [this](const std::string& id) { _place_definition(id); });
-    _pack_editor = editor;
+    ui::Control* made = add_child(_make_pack_editor());
+    made->hide();
   }
   return *_pack_editor.get();
 }
@@ -72,14 +80,18 @@ std::string Workshop::_commit_packs(const Json& packs, const Json& enabled) {
   if (_library_blocked) {
     *failure = std::string(LIBRARY_KEPT);
   } else {
-    PackLibrary::write(_services.user_dir, _services.library, [failure, pending, tell](files::Status status) {
-      if (status) return;
-      const std::string message = text::fill_printable(LIBRARY_NOT_WRITTEN, {status.error});
-      if (*pending)
-        *failure = message;
-      else
-        tell(message);
-    });
+    if (!_library_texts) _library_texts = std::make_shared<PackTextCache>();
+    PackLibrary::write(
+        _services.user_dir, _services.library,
+        [failure, pending, tell](files::Status status) {
+          if (status) return;
+          const std::string message = text::fill_printable(LIBRARY_NOT_WRITTEN, {status.error});
+          if (*pending)
+            *failure = message;
+          else
+            tell(message);
+        },
+        _library_texts.get());
   }
   *pending = false;
   _replace(std::move(checked.level), std::string(COMMITTED));
@@ -99,20 +111,27 @@ void Workshop::_open_packs() {
   const Json* enabled = json::find(level().data, "enabled_packs");
   pack_editor().show_packs(packs ? *packs : Json::array(), enabled ? *enabled : Json::array(),
                            [this](const Json& next, const Json& available) { return _commit_packs(next, available); });
-  if (_level_scroll) _level_scroll->hide();
-  pack_editor().show();
+  _show_workspace("packs");
 }
 
 void Workshop::_pack_exchange(const std::string& action, const Json& pack) {
   if (playing_as_user) return;
-  (void)action;
-  (void)pack;
+  if (action == "pack_import") {
+    ui::Handle<PackEditor> editor = _pack_editor;
+    _open_text_exchange(
+        true, "",
+        [editor](const std::string& raw) { return editor ? editor->load_code(raw) : std::string(); },
+        std::string(IMPORT_CAPTION));
+  } else if (action == "pack_export") {
+    _open_text_exchange(false, Packs::encode(pack), nullptr, std::string(EXPORT_CAPTION));
+  }
 }
 
 void Workshop::_place_definition(const std::string& id) {
   if (playing_as_user) return;
-  if (_pack_editor) _pack_editor->hide();
-  if (_level_scroll) _level_scroll->show();
+  // Straight back to the level screen, whatever pages were open.
+  _workspace_stack.clear();
+  _refresh_workspace();
   _clear_run();
   auto found = catalog_index.find(id);
   if (found == catalog_index.end()) return;

@@ -13,6 +13,7 @@
 #include "ui/file_dialog.hpp"
 #include "ui/option_list.hpp"
 #include "screen_fixture.hpp"
+#include "workshop/pack_diff.hpp"
 #include "workshop/pack_editor.hpp"
 #include "workshop/pack_library.hpp"
 #include "workshop/pack_review.hpp"

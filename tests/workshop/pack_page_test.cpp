@@ -77,6 +77,10 @@ TEST_F(PackPage, ANewPackIsNamedMadeAvailableAndGetsADefinitionOnTheRampBase) {
   EXPECT_FALSE(editor().place_button->disabled());
   EXPECT_EQ(ws->status_text, "Паки и детали сохранены в авторском каталоге.");
 
+  // The draft and the library are written pack by pack from kept texts:
+  // the same texts as written whole.
+  EXPECT_EQ(files::read(draft_file()).data, LevelData::dump(ws->_authored_level()));
+  EXPECT_EQ(files::read(library_file()).data, PackLibrary::text(ws->services().library));
   // The library on disk holds the committed pack.
   const Json library = json::parse(files::read(library_file()).data).value;
   ASSERT_TRUE(Packs::validate(library).ok);
@@ -250,6 +254,22 @@ TEST_F(PackPage, ABrokenLibraryIsSetAsideAndSaidSoThenANewOneIsWritten) {
   EXPECT_EQ(written.size(), 2u);
 }
 
+TEST(PackLibraryText, IsCompactOutsideStringsAndKeepsEveryCharacterInside) {
+  Json packs = Packs::stock();
+  packs.push_back(pack_with("odd", "  \"Кавычки\" \\ и\tтаб  ", Json::array()));
+  const std::string text = PackLibrary::text(packs);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_NE(text.find(R"("title":"  \"Кавычки\" \\ и\tтаб  ")"), std::string::npos) << text.substr(text.size() - 80);
+  EXPECT_TRUE(PackDiff::same(json::parse(text).value, packs));
+  // Kept texts of unchanged packs give the same text.
+  PackTextCache cache;
+  EXPECT_EQ(PackLibrary::text(packs, &cache), text);
+  packs[1]["title"] = "Другое";
+  const std::string changed = PackLibrary::text(packs, &cache);
+  EXPECT_EQ(changed, PackLibrary::text(packs));
+  EXPECT_EQ(PackLibrary::text(packs, &cache), changed);
+}
+
 TEST_F(PackPage, AFailedLibraryWriteIsToldWhileTheDraftTakesTheChange) {
   open();
   open_packs();
@@ -345,6 +365,137 @@ TEST_F(PackPage, PicturesOfThePageWideAndNarrow) {
   EXPECT_GE(editor().list_area->size().y, PackEditor::LIST_MIN_HEIGHT);
   EXPECT_GE(editor().body->size().y, PackEditor::BODY_MIN_HEIGHT);
   shot("pack_page_narrow");
+}
+
+}  // namespace cranklet::testing
+
+namespace cranklet::testing {
+
+namespace {
+
+struct PackExchange : PackPageFixture {
+  void paste(const std::string& code) {
+    ASSERT_TRUE(tap("Текст обмена"));
+    ws->exchange_text->buffer().select_all();
+    tree->feed(ui::InputEvent::text_input(code));
+    frame();
+  }
+  std::string title() { return ws->_workspace_title ? ws->_workspace_title->text() : ""; }
+  std::string back() { return ws->_workspace_back ? ws->_workspace_back->text() : ""; }
+  // Through "Импорт пака" and the exchange page; the review opens at the
+  // end of the frame.
+  void import_code(const std::string& code) {
+    ASSERT_TRUE(tap("Импорт пака"));
+    EXPECT_EQ(title(), "Импорт авторского пака");
+    EXPECT_EQ(back(), "‹ К паку");
+    paste(code);
+    ASSERT_TRUE(tap("Загрузить"));
+    EXPECT_EQ(ws->_workspace_page(), "packs");
+  }
+};
+
+}  // namespace
+
+TEST_F(PackExchange, APackCodeGoesFromOneWorkshopToAnotherThroughTheReview) {
+  open();
+  open_packs();
+  ASSERT_TRUE(tap("Новый пак"));
+  const std::string pack_id = editor().active_pack;
+  type_into(editor().pack_title.get(), "Обмен");
+  type_into(editor().fields.title.get(), "Горка обмена");
+  ASSERT_TRUE(tap("Сохранить деталь"));
+  ASSERT_TRUE(tap("Код пака"));
+  EXPECT_EQ(ws->_workspace_page(), "exchange");
+  EXPECT_EQ(title(), "Код авторского пака");
+  EXPECT_EQ(back(), "‹ К паку");
+  const std::string code = ws->exchange_text->text();
+  EXPECT_EQ(code, Packs::encode(level_pack(pack_id)));
+  ASSERT_TRUE(tap("‹ К паку"));
+  EXPECT_EQ(ws->_workspace_page(), "packs");
+
+  // A second workshop, on a folder of its own.
+  TempDir other;
+  tree.reset();
+  ws = nullptr;
+  tree = std::make_unique<ui::UiTree>(ui::Vec2{1280, 900});
+  WorkshopServices services;
+  services.user_dir = other.path();
+  ws = tree->root().add<Workshop>(std::move(services));
+  ws->start();
+  frame();
+  open_packs();
+  const std::size_t undo = ws->history.size();
+  import_code(code);
+  PackReview& review = *editor().review.get();
+  ASSERT_TRUE(review.is_open());
+  EXPECT_FALSE(editor().page->visible());
+  EXPECT_EQ(review.overview->text(), "Новый пак · " + pack_id);
+  ASSERT_NE(find("Добавить Горка обмена"), nullptr);
+  EXPECT_EQ(review.count->text(), "Выбрано изменений: 2");
+  ASSERT_TRUE(tap("Применить выбранное"));
+  EXPECT_FALSE(review.is_open());
+  EXPECT_TRUE(editor().page->visible());
+  EXPECT_EQ(editor().message(), "Выбранные изменения пака сохранены в черновике.");
+  EXPECT_EQ(editor().active_pack, pack_id);
+  EXPECT_EQ(level_pack(pack_id)["parts"][0]["title"], "Горка обмена");
+  EXPECT_EQ(json::string_or(level_pack(pack_id), "title", ""), "Обмен");
+  // Not offered to the player until its box is ticked and saved.
+  EXPECT_FALSE(level_enables(pack_id));
+  EXPECT_EQ(ws->history.size(), undo + 1);
+
+  // The same code again has nothing to change.
+  import_code(code);
+  ASSERT_TRUE(review.is_open());
+  EXPECT_NE(find("Пак уже совпадает с файлом."), nullptr);
+  EXPECT_TRUE(review.apply_button->disabled());
+  // Escape closes the review alone: the pack page stays.
+  tree->feed(ui::InputEvent::key_press(ui::Key::escape));
+  frame();
+  EXPECT_FALSE(review.is_open());
+  EXPECT_EQ(ws->_workspace_page(), "packs");
+  EXPECT_TRUE(editor().page->visible());
+
+  // Leaving the page with the review open drops the review.
+  import_code(code);
+  ASSERT_TRUE(review.is_open());
+  ASSERT_TRUE(tap("‹ К уровню"));
+  EXPECT_TRUE(ws->_workspace_stack.empty());
+  EXPECT_FALSE(review.is_open());
+  open_packs();
+  EXPECT_TRUE(editor().page->visible());
+  EXPECT_FALSE(review.is_open());
+
+  // A pasted code that does not read keeps the exchange page and its text.
+  ASSERT_TRUE(tap("Импорт пака"));
+  paste("{\"format\": \"cranklet.pack\"");
+  ASSERT_TRUE(tap("Загрузить"));
+  EXPECT_EQ(ws->_workspace_page(), "exchange");
+  EXPECT_FALSE(ws->exchange_error->text().empty());
+  frame();
+  EXPECT_FALSE(review.is_open());
+
+  // Undo takes the import back.
+  ws->_back_workspace();
+  ws->_back_workspace();
+  frame();
+  ASSERT_TRUE(tap("Отменить"));
+  EXPECT_TRUE(level_pack(pack_id).is_null());
+}
+
+TEST_F(PackExchange, AReviewOfAPackThatChangedMeanwhileIsRefusedAsStale) {
+  open();
+  open_packs();
+  Json incoming = level_pack("garage");
+  incoming["title"] = "Гараж из файла";
+  import_code(Packs::encode(incoming));
+  PackReview& review = *editor().review.get();
+  ASSERT_TRUE(review.is_open());
+  // The catalogue moves on under the open review (an undo would do this).
+  editor().packs[0]["title"] = "Гараж, но другой";
+  ASSERT_TRUE(tap("Применить выбранное"));
+  EXPECT_TRUE(review.is_open());
+  EXPECT_EQ(review.error_line->text(), "Пак изменился. Откройте сравнение ещё раз.");
+  EXPECT_EQ(json::string_or(level_pack("garage"), "title", ""), "Гараж");
 }
 
 }  // namespace cranklet::testing

@@ -68,7 +68,8 @@ void MachineScreen::show_machine(Game& owner, int lesson_number, LessonState& la
   page_height = height;
   set_rect({0, 0, Game::WIDTH, height});
 
-  level = Campaign::guided(number) ? Campaign::load_level(number) : LevelDocument{};
+  // The host's view of the level: the story preview hands its own.
+  level = Campaign::guided(number) ? owner.field_level(number) : LevelDocument{};
   if (level.parts.empty()) {
     GarageUi::text(*this, {0, std::round(height / 2 - 30), Game::WIDTH, 60}, _say("content_error"), 24,
                    GarageUi::CREAM, true);

@@ -517,11 +517,20 @@ void MachineScreen::_finish_transform(bool canceled) {
 
 // ---- the build from the plan -----------------------------------------------------------------------
 
-void MachineScreen::use_reference(const std::vector<PartRecord>& pieces, const Json& /*wires*/) {
+void MachineScreen::use_reference(const std::vector<PartRecord>& reference, const Json& /*wires*/) {
   if (!state || !board_ready) return;
   _finish_transform(true);
   const std::string p = phase();
   if (p == "running" || p == "advance") return;
+  // The plan's parts come with the author's ids; the lesson's rule finds the
+  // player's parts only by the lesson's own, so each part that stands for a
+  // placement of the lesson takes its id.
+  std::vector<PartRecord> pieces = reference;
+  for (std::size_t i = 0; i < pieces.size() && i < 2; ++i) {
+    const auto placement = Campaign::placement(number, i);
+    if (placement && pieces[i].kind() == placement->part)
+      pieces[i].data["id"] = std::string(i == 0 ? CampaignBuild::PLAYER_PART : CampaignBuild::PLAYER_PART_2);
+  }
   if (!LevelData::validate(build_layout(pieces)).ok) {
     _set_note(_say("bad_position"));
     return;

@@ -16,7 +16,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   ASSERT_TRUE(m().tray.console && m().tray.console->toggle_button);
   EXPECT_EQ(aimed_rect(), m().tray.console->toggle_button->global_rect());
   EXPECT_TRUE(m().pointer->shows_outline());
-  shot("lesson-02-test-try");
 
   tap(*aimed());
   EXPECT_TRUE(m().test_player.playing);
@@ -24,7 +23,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   EXPECT_EQ(m().cue(), "test_watch");
   wait(0.3);
   EXPECT_FALSE(m().pointer->aimed());
-  shot("lesson-02-test-watch");
 
   // The test plays until it rests; paused past its first frame, the cat
   // asks for a rewind and the pointer shows the previous-frame button.
@@ -35,7 +33,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   EXPECT_EQ(m().cue(), "test_rewind");
   ASSERT_TRUE(m().tray.console->back_button);
   EXPECT_EQ(aimed_rect(), m().tray.console->back_button->global_rect());
-  shot("lesson-02-test-rewind");
 
   // The seek counts as the rewind: now the ramp, with the turning gesture.
   tap(*aimed());
@@ -48,7 +45,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   EXPECT_FALSE(m().pointer->gesture_tracks().empty());
   ASSERT_TRUE(m().board.tutorial_selection);
   EXPECT_EQ(m().board.tutorial_selection->id(), "player_part");
-  shot("lesson-02-tune-gesture");
 
   // The tune menu: one petal, then only the turn toward −30° enabled.
   tap(at);
@@ -60,7 +56,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   ASSERT_EQ(m().radial->choices().size(), 2u);
   EXPECT_TRUE(m().radial->choices()[0].enabled);   // ↶
   EXPECT_FALSE(m().radial->choices()[1].enabled);  // ↷
-  shot("lesson-02-tune-menu");
   tap(*aimed());
   EXPECT_DOUBLE_EQ(json::number_or(m().tuned_part()->data, "angle", 0), -15);
   ASSERT_TRUE(m().radial.get()) << "the menu comes back while the goal is not met";
@@ -71,7 +66,6 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   EXPECT_EQ(m().cue(), "test_corrected");
   ASSERT_TRUE(m().tray.run);
   EXPECT_EQ(aimed_rect(), m().tray.run->global_rect());
-  shot("lesson-02-run");
 
   // A reset that clears the build forgets the rewind.
   tap(m().tray.reset->global_rect().center());  // the paused test only rewinds
@@ -102,16 +96,13 @@ TEST_F(Cues, LessonOneSaysWhetherTheCoverIsShutOrOpen) {
       continue;
     }
     EXPECT_EQ(m().cue(), "cover_closed");
-    shot("lesson-01-cover-closed");
     tap(*aimed());
     EXPECT_TRUE(m().tray.run->opened);
     EXPECT_EQ(m().cue(), "cover_opened");
     EXPECT_EQ(m().phase(), "run") << "the first press only lifts the cover";
-    shot("lesson-01-cover-opened");
     tap(*aimed());
     EXPECT_EQ(m().phase(), "running");
     wait(0.5);
-    shot("lesson-01-running");
   }
 }
 

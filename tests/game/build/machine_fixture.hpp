@@ -29,10 +29,12 @@ struct LessonFixture : ::testing::Test {
   ui::Handle<MachineScreen> screen;
   Progress* store = nullptr;
   bool keep_cover_open = false;
+  bool developer = false;
 
   void start_game() {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     GameServices services;
+    services.developer_mode_available = developer;
     services.make_field = [this](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
       FieldScreen* made = make_lesson_field(g, parent, request);
       screen = dynamic_cast<MachineScreen*>(made);
@@ -49,6 +51,7 @@ struct LessonFixture : ::testing::Test {
     game = tree.root().add<Game>(std::move(progress), std::move(services));
     game->start();
     game->_entry_story = Json::object();
+    if (developer) game->_developer_profiles.insert(json::string_or(game->progress->data, "active", "1"));
     frame();
   }
   // Lesson n as a player reaches it: the n − 1 before it cleared.

@@ -41,9 +41,16 @@ struct Pictures : LessonFixture {
     return stroke_bounds(canvas);
   }
   // Follows the pointer to the pass, with a picture each time the phase,
-  // the cue or the open menu page changes.
-  void play_with_pictures(int n) {
+  // the cue or (with `menus`) the open menu page changes. With `choose_first`
+  // the Parts button picks the part, so the outline waits in "place".
+  void play_with_pictures(int n, bool menus, bool choose_first = false) {
     open_lesson(n);
+    if (choose_first) {
+      tap(m().tray.parts->global_rect().center());
+      ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return !c.category.empty(); }));
+      ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.id == m().due()->part; }));
+      ASSERT_EQ(m().phase(), "place");
+    }
     std::set<std::string> seen;
     int index = 0;
     auto key = [this] {
@@ -52,9 +59,12 @@ struct Pictures : LessonFixture {
       if (RadialMenu* menu = m().radial.get()) k += menu->is_root() ? "-menu" : "-menu-page";
       return k;
     };
+    auto pictured = [&](const std::string& k) {
+      return (menus || k.find("-menu") == std::string::npos) && k != "advance";
+    };
     const bool passed = follow_pointer([&] {
       const std::string k = key();
-      if (seen.insert(k).second) {
+      if (pictured(k) && seen.insert(k).second) {
         char prefix[32];
         std::snprintf(prefix, sizeof prefix, "lesson-%02d-%02d-", n, index++);
         shot(prefix + k);
@@ -102,9 +112,9 @@ TEST_F(Pictures, TheBoardDrawsTheOutlineAndTheTunedPartAndThePointerFramesItsBut
   EXPECT_NEAR(frame_bounds->bottom(), button.bottom() + 4, 3);
 }
 
-TEST_F(Pictures, EveryPhaseAndCueOfLessonOne) { play_with_pictures(1); }
-TEST_F(Pictures, EveryPhaseAndCueOfLessonTwo) { play_with_pictures(2); }
-TEST_F(Pictures, EveryPhaseAndCueOfLessonSeven) { play_with_pictures(7); }
+TEST_F(Pictures, EveryPhaseAndCueOfLessonOne) { play_with_pictures(1, false, true); }
+TEST_F(Pictures, EveryPhaseAndCueOfLessonTwo) { play_with_pictures(2, false); }
+TEST_F(Pictures, EveryPhaseAndCueOfLessonSeven) { play_with_pictures(7, true); }
 
 }  // namespace
 }  // namespace cranklet::build_testing

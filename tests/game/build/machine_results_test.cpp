@@ -142,7 +142,6 @@ TEST_F(Results, APassWhoseSaveFailsStaysUnwonAndChangesNothing) {
   EXPECT_TRUE(state().won);
   EXPECT_EQ(json::int_or(Progress(dir.file("save.json")).profile(), "completed", 0), 1);
   ASSERT_TRUE(result_card_shown());
-  shot("lesson-result-card");
   // Replay: the build stays and the lesson is to be launched again.
   ASSERT_TRUE(tap_named(game->say("replay")));
   EXPECT_FALSE(state().won);
@@ -248,6 +247,27 @@ TEST_F(Results, LessonsFiveAndTenLeadToTheirSecondPlacement) {
     EXPECT_EQ(state().parts[1].id(), "player_part_2");
     EXPECT_EQ(m().phase(), "run");
     EXPECT_FALSE(m().board.placement_hint);
+  }
+}
+
+TEST_F(Results, TheBuildFromThePlanTakesTheLessonsIdsAndClearsIt) {
+  developer = true;
+  for (const int n : {1, 5, 10}) {
+    SCOPED_TRACE(n);
+    if (game) {
+      game->queue_free();
+      game = nullptr;
+      frame();
+    }
+    open_lesson(n);
+    ASSERT_TRUE(tap_named(game->say("build_reference")));
+    EXPECT_EQ(m().note, game->say("reference_ready"));
+    EXPECT_EQ(state().step, "placed");
+    ASSERT_EQ(m().phase(), "run");
+    EXPECT_EQ(state().parts.front().id(), "player_part");
+    launch();
+    until_resolved();
+    EXPECT_TRUE(state().won) << "the author's plan clears the lesson";
   }
 }
 
