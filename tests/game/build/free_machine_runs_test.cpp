@@ -619,5 +619,24 @@ TEST_F(SandboxTests, TheResetButtonRewindsARunAndAsksBeforeClearing) {
   EXPECT_EQ(m().last_message, Strings::line("board_cleared", "en"));
 }
 
+TEST_F(SandboxTests, ATrialRunEndsWithinTwelveSecondsAndLeavesNoDraft) {
+  open(11);
+  const auto stock = Campaign::definitions(LevelDocument{}, false);
+  ASSERT_TRUE(stock.count("ramp"));
+  game->trial_definition = *stock.at("ramp");
+  game->_go("trial");
+  frame();
+  ASSERT_TRUE(m().trial);
+  launch();
+  ASSERT_NE(m().run, nullptr);
+  frames_until(13, [&] { return !m().run->running; });
+  EXPECT_FALSE(m().run->running);
+  EXPECT_LE(m().run->elapsed, FreeMachine::SANDBOX_TIME + 1e-9);
+  const std::string said = m().last_message;
+  EXPECT_TRUE(said == Strings::line("sandbox_done", "en") || said == Strings::line("sandbox_missed", "en")) << said;
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_TRUE(draft(0).empty());
+}
+
 }  // namespace
 }  // namespace cranklet
