@@ -650,7 +650,7 @@ std::optional<geometry::Vec2> FreeMachine::_field_at_screen(ui::Vec2 point) cons
 
 bool FreeMachine::_begin_transform(ui::Vec2 first, ui::Vec2 second) {
   if (!gesture.active || !gesture.touch || gesture.part.empty() || _running() || won()) return false;
-  if (_choosing_rope() || radial.get()) return false;
+  if (_choosing_rope() || radial.get() || sheet.get() || !wiring.empty()) return false;
   const PartRecord* held = _part(gesture.part);
   const auto a = _field_at_screen(first);
   const auto b = _field_at_screen(second);

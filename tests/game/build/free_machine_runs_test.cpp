@@ -1,7 +1,8 @@
 // Runs on the free build screen, hosted by the game screen through the
 // program's own maker of field pages and driven through the tree's router.
 // A fixture course (a ball dropped beside the funnel, solved by one ramp at
-// -30 degrees) is played from the first tap to the result card; its runs
+// -30 degrees) is played from the first tap to the result card, the ramp
+// turned by its petals and by two fingers; its runs
 // fail to the failure card (restart clears, edit rewinds), a success that
 // leaves the level's new part out records nothing, and a failed record says
 // so. Test runs go through the console deck: a paused test is edited and
@@ -100,6 +101,7 @@ struct CourseRuns : ::testing::Test {
     write(12, fixture_level("New part", Json::array({"short_ramp"})));
     // A base budget of 10: the run button stops above 30 points.
     write(13, fixture_level("Budget", Json::array(), true));
+    write(14, fixture_level("Long ramp", Json::array({"ramp"})));
     Campaign::set_content_root(content.path());
   }
   void TearDown() override { Campaign::set_content_root(""); }
@@ -241,7 +243,22 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   EXPECT_NEAR(cells(moved).x, SOLUTION_X, 0.26);
   EXPECT_NEAR(cells(moved).y, SOLUTION_Y, 0.26);
 
-  // Two fingers turn it down to the left: a sixth of a turn about their midpoint.
+  // A tap on it opens its settings; two "turn left" petals level it.
+  tap(at_part(moved));
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("rotation"); }));
+  for (int petal = 0; petal < 2; ++petal)
+    ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("part_rot_left"); }));
+  EXPECT_EQ(json::number_or(m().layout.parts.front().data, "angle", 30.0), 0.0);
+  EXPECT_EQ(draft(11).at(0).data["angle"], Json(0.0));
+  // Escape closes the menu.
+  tree.feed(ui::InputEvent::key_press(ui::Key::escape));
+  tree.feed(ui::InputEvent::key_release(ui::Key::escape));
+  frame();
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_EQ(game->page, "course");
+
+  // Two fingers turn it down to the left: a twelfth of a turn about their midpoint.
   const ui::Vec2 hold = at_part(moved);
   const ui::Vec2 middle = hold + ui::Vec2{35, 0};
   tree.feed(ui::InputEvent::finger(0, hold, true));
@@ -249,7 +266,7 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   ASSERT_NE(m().transform_gesture, nullptr);
   ui::Vec2 arm{35, 0};
   for (int step = 1; step <= 6; ++step) {
-    const float turn = -float(step) / 6 * 3.14159265f / 3;
+    const float turn = -float(step) / 6 * 3.14159265f / 6;
     arm = {35 * std::cos(turn), 35 * std::sin(turn)};
     tree.feed(ui::InputEvent::finger_drag(0, middle - arm));
     tree.feed(ui::InputEvent::finger_drag(1, middle + arm));
@@ -357,16 +374,28 @@ TEST_F(CourseRuns, AFailureOffersEditWhichRewindsAndRestartWhichClears) {
 }
 
 TEST_F(CourseRuns, ASuccessWithoutTheNewPartRecordsNothing) {
-  completed = 11;
-  open(12);
-  store_solution();
-  launch();
-  frames_until(30, [&] { return m().run && !m().run->running; });
-  ASSERT_TRUE(m().run && !m().run->running);
-  EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
-  EXPECT_FALSE(m().won());
-  EXPECT_EQ(cleared(), 11);
-  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  // Level 12 brings in the short ramp and 14 the long one; the long ramp
+  // alone solves both.
+  struct Case {
+    int level;
+    bool records;
+  } cases[] = {{12, false}, {14, true}};
+  completed = 13;
+  open(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    reopen(c.level);
+    store_solution();
+    launch();
+    frames_until(30, [&] { return m().run && !m().run->running; });
+    ASSERT_TRUE(m().run && !m().run->running);
+    EXPECT_EQ(m().won(), c.records);
+    EXPECT_EQ(cleared(), c.records ? c.level : 13);
+    if (!c.records) {
+      EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
+      EXPECT_EQ(game->overlay_kind, CardKind::none);
+    }
+  }
 }
 
 TEST_F(CourseRuns, AVictoryThatCannotBeSavedSaysSoAndStaysInEditing) {
@@ -588,6 +617,25 @@ TEST_F(SandboxTests, TheResetButtonRewindsARunAndAsksBeforeClearing) {
   EXPECT_TRUE(m().layout.parts.empty());
   EXPECT_TRUE(draft(0).empty());
   EXPECT_EQ(m().last_message, Strings::line("board_cleared", "en"));
+}
+
+TEST_F(SandboxTests, ATrialRunEndsWithinTwelveSecondsAndLeavesNoDraft) {
+  open(11);
+  const auto stock = Campaign::definitions(LevelDocument{}, false);
+  ASSERT_TRUE(stock.count("ramp"));
+  game->trial_definition = *stock.at("ramp");
+  game->_go("trial");
+  frame();
+  ASSERT_TRUE(m().trial);
+  launch();
+  ASSERT_NE(m().run, nullptr);
+  frames_until(13, [&] { return !m().run->running; });
+  EXPECT_FALSE(m().run->running);
+  EXPECT_LE(m().run->elapsed, FreeMachine::SANDBOX_TIME + 1e-9);
+  const std::string said = m().last_message;
+  EXPECT_TRUE(said == Strings::line("sandbox_done", "en") || said == Strings::line("sandbox_missed", "en")) << said;
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_TRUE(draft(0).empty());
 }
 
 }  // namespace
