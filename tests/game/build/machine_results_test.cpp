@@ -5,9 +5,11 @@
 // reach of 1.2 cells, the second placement of lessons 5 and 10 and the
 // Parts button's choose-only picker.
 #include <fstream>
+#include <set>
 
 #include "machine_fixture.hpp"
 #include "model/economy.hpp"
+#include "platform/text.hpp"
 
 namespace cranklet::build_testing {
 namespace {
@@ -269,6 +271,44 @@ TEST_F(Results, TheBuildFromThePlanTakesTheLessonsIdsAndClearsIt) {
     until_resolved();
     EXPECT_TRUE(state().won) << "the author's plan clears the lesson";
   }
+}
+
+TEST_F(Results, ATurnTenDegreesFromTheGoalIsOneStepOfTen) {
+  open_lesson(2);
+  place_due();
+  PartRecord turned = *m().tuned_part();
+  turned.data["angle"] = -20;
+  ASSERT_TRUE(m()._store_part(turned));
+  m().refresh();
+  frame();
+  // The practice cue points at the console; the part takes a tap all the same.
+  const PartRecord* part = m().tuned_part();
+  const auto on_part = m()._target_rect(Catalog::position(*part) / MachineScreen::CELL, part->id());
+  ASSERT_TRUE(on_part);
+  tap(m().to_global(on_part->center()));
+  ASSERT_TRUE(m().radial.get());
+  tap(*aimed());  // its one petal
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_FALSE(m().radial->is_root());
+  tap(*aimed());  // the one enabled turn
+  EXPECT_DOUBLE_EQ(json::number_or(m().tuned_part()->data, "angle", 0), -30);
+  EXPECT_EQ(m().phase(), "run");
+  EXPECT_FALSE(m().radial.get()) << "the goal met, the menu stays closed";
+}
+
+TEST_F(Results, LessonSixsRunTellsTheGatesChangeAndTheFunnelsCount) {
+  open_lesson(6);
+  ASSERT_TRUE(follow_pointer([this] { return m().phase() == "run"; }));
+  std::set<std::string> notes;
+  launch();
+  for (int i = 0; i < 2000 && m().run && m().run->running; ++i) {
+    tree.tick(0.02f);
+    frame();
+    notes.insert(m().note);
+  }
+  EXPECT_TRUE(notes.count(text::fill(game->say("changed_material"), {game->surface_option_name("materials", "stone")})));
+  EXPECT_TRUE(notes.count(text::fill(game->say("received"), {"1", "1"})));
+  EXPECT_TRUE(state().won);
 }
 
 TEST_F(Results, ThePartsButtonOpensNothingWithoutTheDuePart) {
