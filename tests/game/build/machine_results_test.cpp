@@ -24,10 +24,14 @@ struct Results : LessonFixture {
   // its own.
   template <typename F>
   void custom_lesson_one(F edit) {
+    custom_lesson_one_level([&](Json& level) { edit(level["parts"]); });
+  }
+  template <typename F>
+  void custom_lesson_one_level(F edit) {
     std::ifstream in(Campaign::level_path(1));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json level = Json::parse(text);
-    edit(level["parts"]);
+    edit(level);
     std::filesystem::create_directories(content.file("tutorial"));
     std::ofstream(content.file("tutorial/01.json")) << level.dump();
     Campaign::set_content_root(content.path());
@@ -309,6 +313,30 @@ TEST_F(Results, LessonSixsRunTellsTheGatesChangeAndTheFunnelsCount) {
   EXPECT_TRUE(notes.count(text::fill(game->say("changed_material"), {game->surface_option_name("materials", "stone")})));
   EXPECT_TRUE(notes.count(text::fill(game->say("received"), {"1", "1"})));
   EXPECT_TRUE(state().won);
+}
+
+TEST_F(Results, ThePointerScrollsWithItsTargetAndHidesOnceItLeavesTheField) {
+  // Lesson 1 on a field twice as tall as the window.
+  custom_lesson_one_level([](Json& level) { level["height"] = 32; });
+  open_lesson(1);
+  ASSERT_GT(m().camera.max_offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  const ui::Rect before = m().pointer->target();
+  const ui::Vec2 over_field = m().picture->global_rect().center();
+  tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  ASSERT_GT(m().camera.offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  EXPECT_NEAR(m().pointer->target().y, before.y - m().camera.offset() * m().camera.display_scale(m().picture->size()),
+              0.5);
+  EXPECT_FLOAT_EQ(m().pointer->target().x, before.x);
+  for (int i = 0; i < 8; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  EXPECT_FALSE(m().pointer->aimed()) << "the outline is scrolled out of the field";
+  for (int i = 0; i < 12; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, 1}));
+  frame();
+  EXPECT_FLOAT_EQ(m().camera.offset(), 0);
+  EXPECT_EQ(m().pointer->target(), before);
 }
 
 TEST_F(Results, ThePartsButtonOpensNothingWithoutTheDuePart) {
