@@ -37,8 +37,9 @@ class Shade : public ui::Control {
   gfx::Color _colour;
 };
 
-// The field screen until the build screens exist: the level's heading on
-// the workbench, nothing to build.
+// The field screen when the program hands the game no maker of field
+// screens (tests of the shell alone): the level's heading on the workbench,
+// nothing to build. The program makes the build screens.
 class PlainField : public FieldScreen {
  public:
   PlainField(std::string heading, float height) {

@@ -187,7 +187,6 @@ StoryEditor::StoryEditor() {
   auto* markup = fields->add<ui::FlowContainer>(8, 8);
   for (const LabeledId& tag : StoryMarkup::LABELS) {
     auto* button = Workshop::_button(*markup, std::string(tag.label), nullptr);
-    button->tooltip = "Оформить выделенный текст";
     // The caret and the selection of the text box stay where they are.
     button->focus_mode = ui::FocusMode::none;
     button->pressed.connect([this, id = tag.id] { _wrap_selection(id); });

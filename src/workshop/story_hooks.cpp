@@ -13,6 +13,7 @@
 #include "workshop/story_code.hpp"
 #include "workshop/story_draft.hpp"
 #include "workshop/story_editor.hpp"
+#include "workshop/story_web_editor.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -164,19 +165,32 @@ std::string Workshop::_import_story_draft(const std::string& raw, const std::str
 
 // ---- pages ----------------------------------------------------------------------------
 
+namespace {
+
+// The page body's panel has no inner margin of its own.
+std::unique_ptr<ui::Panel> inset() {
+  auto frame = std::make_unique<ui::Panel>(Workshop::_style(gfx::colors::transparent, 0, 12));
+  frame->mouse_filter = ui::MouseFilter::pass;
+  return frame;
+}
+
+}  // namespace
+
 std::unique_ptr<ui::Control> Workshop::_make_dialogue_editor() {
-  auto editor = std::make_unique<DialogueEditor>();
+  auto frame = inset();
+  auto* editor = frame->add<DialogueEditor>();
   editor->saved.connect([this] { _back_workspace(); });
-  dialogue_editor = editor.get();
-  return editor;
+  dialogue_editor = editor;
+  return frame;
 }
 
 std::unique_ptr<ui::Control> Workshop::_make_story_editor() {
-  auto editor = std::make_unique<StoryEditor>();
+  auto frame = inset();
+  auto* editor = frame->add<StoryEditor>();
   editor->saved.connect([this] { _back_workspace(); });
   editor->preview_requested.connect([this](StoryDraft& draft) { _preview_story(draft); });
-  story_editor = editor.get();
-  return editor;
+  story_editor = editor;
+  return frame;
 }
 
 void Workshop::_open_dialogue() {
@@ -187,6 +201,7 @@ void Workshop::_open_dialogue() {
   // editor exists only outside one.
   if (DialogueEditor* editor = dialogue_editor.get())
     editor->edit(value, [this](const Json& dialogue) { return _save_dialogue(dialogue); });
+  if (web_build()) _edit_web_dialogue(value);
   _show_workspace("dialogue");
 }
 
@@ -267,7 +282,7 @@ void Workshop::_edit_story(const std::string& page, const Json& document, const 
   _show_workspace(page);
 }
 
-void Workshop::_prepare_story(const std::string& page, const std::string& /*title*/) {
+void Workshop::_prepare_story(const std::string& page, const std::string& title) {
   if (!_story_preview && make_story_preview) _story_preview = make_story_preview(*this);
   if (_story_preview && _story_preview->set_context) {
     if (page == "story") {
@@ -282,15 +297,18 @@ void Workshop::_prepare_story(const std::string& page, const std::string& /*titl
         session, [this, page](const Json& story) { return _commit_story(story, page); },
         _story_preview ? _story_preview->picture : StoryEditor::LivePicture());
   }
+  if (web_build()) _edit_web_story(page, title);
 }
 
 void Workshop::_preview_story(const StoryDraft& draft) {
   if (_story_preview && _story_preview->present) _story_preview->present(draft);
 }
 
-void Workshop::_receive_story_frame(const std::string& /*encoded*/) {
+void Workshop::_receive_story_frame(const std::string& encoded) {
   // Frames as data go to the browser's story form only; the native editor
   // draws the renderer's picture itself.
+  const std::string page = _workspace_page();
+  if (story_web_editor && (page == "story" || page == "entry_story")) story_web_editor->display_frame(encoded);
 }
 
 }  // namespace cranklet

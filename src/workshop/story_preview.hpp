@@ -131,4 +131,12 @@ class StoryEditorPreview : public Trackable {
   bool _keyed = false;
 };
 
+class Workshop;
+
+// Gives the workshop its frame renderer: on the first story page opened a
+// preview of its own is made with these services; the native story editor
+// shows its live picture, and its captured frames (web builds) go to the
+// workshop's story page.
+void use_story_preview(Workshop& workshop, StoryEditorPreview::Services services);
+
 }  // namespace cranklet

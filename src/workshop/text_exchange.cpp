@@ -3,8 +3,8 @@
 // own two codes with the import that takes a level over.
 #include "workshop/text_exchange.hpp"
 
-#include "model/packs.hpp"
 #include "ui/services.hpp"
+#include "workshop/level_import.hpp"
 #include "workshop/web_exchange.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_texts.hpp"
@@ -135,33 +135,11 @@ void Workshop::_exchange(const std::string& action) {
 }
 
 std::string Workshop::_import_text(const std::string& raw) {
-  LevelResult parsed = LevelData::parse(raw);
-  if (!parsed.ok) return parsed.error;
-  LevelDocument next = std::move(parsed.level);
-  if (playing_as_user) {
-    next = LevelData::for_player(next);
-  } else {
-    const Json* own = json::find(next.data, "packs");
-    const Json brought = own ? *own : Json::array();
-    for (PartRecord& part : next.parts)
-      if (json::string_or(part.data, "scope", "") == "player") part.data["scope"] = "test";
-    // The library first, the level's packs replacing theirs in place; a
-    // combination that fails its checks leaves the level its own packs.
-    LevelResult combined = LevelResult::failure("");
-    if (ValidationResult merged = Packs::merge(_services.library, brought); merged.ok) {
-      LevelDocument with_library = next;
-      with_library.data["packs"] = merged.value;
-      combined = LevelData::validate(with_library);
-    }
-    if (combined.ok) {
-      next = std::move(combined.level);
-    } else {
-      LevelResult alone = LevelData::validate(next);
-      if (!alone.ok) return alone.error;
-      next = std::move(alone.level);
-    }
-    if (drop_story_draft) drop_story_draft();
-  }
+  LevelResult taken = LevelImport::take(raw, playing_as_user, _services.library);
+  if (!taken.ok) return taken.error;
+  LevelDocument next = std::move(taken.level);
+  // The level story page starts from the imported level.
+  if (!playing_as_user && drop_story_draft) drop_story_draft();
   _replace(std::move(next), std::string(LOADED), true, playing_as_user ? -1 : 0, "");
   // A draft text grown too long is taken back by the commit: the import
   // did not happen, and the page says so instead of closing.

@@ -16,6 +16,7 @@ namespace cranklet {
 namespace t = workshop_text;
 
 void Workshop::start() {
+  if (!_library_given) _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
   _start_stories();

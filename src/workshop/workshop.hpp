@@ -36,6 +36,8 @@ namespace cranklet {
 class FrameLoop;
 class FieldViewport;
 class LocalProjectApi;
+class PackEditor;
+struct PackTextCache;
 class FieldPicture;
 class RunConsole;
 class RadialMenu;
@@ -46,6 +48,8 @@ class StoryDraft;
 class StoryEditor;
 class EditorWebPage;
 class WebExchange;
+class WebDialogue;
+class StoryWebEditor;
 
 namespace http {
 class Client;
@@ -448,6 +452,9 @@ class Workshop : public ui::Control {
   // editor ("story", "entry_story", "dialogue", "exchange"), or none.
   EditorWebPage* _web_section(const std::string& page);
   EditorWebPage* _story_web_section();
+  // The browser's sections bound to the page's dialogue or story draft.
+  void _edit_web_dialogue(const Json& value);
+  void _edit_web_story(const std::string& page, const std::string& title);
   EditorWebPage* _dialogue_web_section();
   EditorWebPage* _exchange_web_section();
 
@@ -471,6 +478,10 @@ class Workshop : public ui::Control {
   ui::Handle<ui::Label> exchange_error;
   ui::Handle<ui::Button> exchange_submit;
   std::shared_ptr<WebExchange> web_exchange;
+  // The browser's mentor-lines and story sections (web builds), made on
+  // first use and kept.
+  std::shared_ptr<WebDialogue> web_dialogue;
+  std::shared_ptr<StoryWebEditor> story_web_editor;
   // ---- runs and recorded tests ----
   // The run on the field: a plain run or the recorded test's current run.
   Run* run = nullptr;
@@ -489,6 +500,24 @@ class Workshop : public ui::Control {
   void _close_parts();
   // Every frame: the test player's view, the camera on a running traveller.
   void process(float dt) override;
+
+  // ---- the pack page and the author's pack library ----
+  // The library file at start-up: the stock catalogue when missing; a
+  // broken file is set aside first and the start-up notice says so.
+  Json _read_library();
+  // The pack editor's commit receiver: "" when the draft took the packs.
+  std::string _commit_packs(const Json& packs, const Json& enabled);
+  void _open_packs();
+  void _pack_exchange(const std::string& action, const Json& pack);
+  void _place_definition(const std::string& id);
+  // Built with the workspace pages (or on first use without them).
+  PackEditor& pack_editor();
+  // A broken library that could not be set aside is never overwritten.
+  bool _library_blocked = false;
+  // The program handed the library in: no file is read for it.
+  bool _library_given = false;
+  // Library writes that failed so far.
+  int failed_library_writes = 0;
 
  protected:
   WorkshopServices _services;
@@ -509,6 +538,8 @@ class Workshop : public ui::Control {
   // The packs' text in the draft, and the packs it was written from.
   mutable std::string _packs_text;
   mutable std::shared_ptr<const Json> _packs_text_of;
+  // Each pack's text within the draft, with the pack it was written from.
+  mutable std::vector<std::pair<Json, std::string>> _draft_pack_texts;
   // The packs the catalogue index was last built from.
   std::shared_ptr<const Json> _catalog_packs;
   // The draft's text; false when it is too long to read back.
@@ -573,6 +604,8 @@ class Workshop : public ui::Control {
   std::vector<ui::Handle<ui::Control>> _editor_only;
   std::vector<std::string> _kit_rows, _pack_rows;
   std::string _palette_key;
+  ui::Handle<PackEditor> _pack_editor;
+  std::shared_ptr<PackTextCache> _library_texts;
 };
 
 }  // namespace cranklet

@@ -164,7 +164,7 @@ void Workshop::_build_ui() {
   _button(*tools, "Импорт текста", [this] { _exchange("import"); });
   _button(*tools, "Код уровня", [this] { _exchange("level"); });
   _editor_only.push_back(_button(*tools, "Код черновика", [this] { _exchange("draft"); }));
-  _editor_only.push_back(_button(*tools, "Паки", [this] { _show_workspace("packs"); }));
+  _editor_only.push_back(_button(*tools, "Паки", [this] { _open_packs(); }));
   auto* dialogue = _button(*tools, "Подсказки урока", [this] { _open_dialogue(); });
   dialogue->tooltip = "Подсказки Васи во время сборки и запуска машины.";
   _editor_only.push_back(dialogue);

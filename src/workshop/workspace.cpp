@@ -45,7 +45,6 @@ void Workshop::_build_workspace() {
   auto* layer = add<ui::Panel>(_style(BACKDROP, 0, 14));
   layer->set_fill_parent(true);
   layer->set_visible(false);
-  layer->accessibility_name = "Страница мастерской";
   _workspace_layer = layer;
   auto* column = _vbox(*layer, 10);
   column->mouse_filter = ui::MouseFilter::pass;
@@ -74,6 +73,7 @@ void Workshop::_build_workspace() {
   body->expand_h = true;
   body->expand_v = true;
   body->mouse_filter = ui::MouseFilter::pass;
+  body->accessibility_name = "Страница мастерской";
   _workspace_body = body;
   body->resized.connect([this] { _schedule_position_web(); });
 
@@ -166,12 +166,7 @@ EditorWebPage* Workshop::_web_section(const std::string& page) {
 
 // ---- pages whose editors are still to come: an empty body each ----------------
 
-std::unique_ptr<ui::Control> Workshop::_make_pack_editor() { return std::make_unique<ui::Control>(); }
-
 std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() { return std::make_unique<ui::Control>(); }
 
-EditorWebPage* Workshop::_story_web_section() { return nullptr; }
-
-EditorWebPage* Workshop::_dialogue_web_section() { return nullptr; }
 
 }  // namespace cranklet

@@ -15,6 +15,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { CHROMIUM_ARGS, findChromium, pngPixel, projectDiscoveryMissed, serve } from "./lib.mjs";
+import { checkExchange } from "./exchange.mjs";
 import { checkProjectService } from "./project.mjs";
 import { checkWorkshop } from "./workshop.mjs";
 
@@ -304,6 +305,7 @@ async function main() {
     await noStore.close();
 
     await checkWorkshop({ browser, base, check, problems, outDir });
+    await checkExchange({ browser, base, check, problems, outDir });
     await checkProjectService({ browser, root, siteDir, check, problems });
   } finally {
     await browser.close();

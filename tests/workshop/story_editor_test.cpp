@@ -84,7 +84,6 @@ TEST_F(StoryEditorTest, ALineWithACastAndMarkupTypedAndSaved) {
   EXPECT_EQ(editor->text->text(), "Привет, [b]мир[/b]");
   EXPECT_EQ(editor->text->buffer().selected_utf8(), "мир");
   EXPECT_TRUE(editor->text->has_focus());
-  EXPECT_EQ(button("Жирный")->tooltip, "Оформить выделенный текст");
   // Markup does not count in the label.
   EXPECT_EQ(list("Реплика в диалоге")->item(0).text, "1 · Вася · Привет, мир");
 

@@ -100,6 +100,23 @@ TEST_F(StoryHooks, TheLevelStoryDraftLivesUntilTheStoryUnderItChanges) {
   EXPECT_EQ(ws->_story_sessions.count("story"), 0u);
 }
 
+TEST_F(StoryHooks, AnUndoToAnotherJourneyLevelDropsTheLevelStoryDraft) {
+  open_blank();
+  ws->_replace(LevelData::blank(), "", true, 12, "rev-a");
+  std::shared_ptr<StoryDraft> on_twelve = open_level_story();
+  ws->_toggle_field_walls(true);
+  // An undo within the same journey level keeps the draft.
+  ws->_undo();
+  EXPECT_EQ(ws->_source_lesson, 12);
+  EXPECT_EQ(open_level_story(), on_twelve);
+  ws->_replace(LevelData::blank(), "", true, 0, "");
+  std::shared_ptr<StoryDraft> unbound = open_level_story();
+  ws->_undo();
+  EXPECT_EQ(ws->_source_lesson, 12);
+  EXPECT_EQ(ws->_story_sessions.count("story"), 0u);
+  EXPECT_NE(open_level_story(), unbound);
+}
+
 TEST_F(StoryHooks, StoryCodesRoundTripAndRefusals) {
   open_blank();
   std::shared_ptr<StoryDraft> draft = open_level_story();

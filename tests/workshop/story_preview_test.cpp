@@ -215,7 +215,7 @@ TEST_F(Preview, ALevelStoryShowsTheDraftAsItsLevel) {
   EXPECT_TRUE(game()._state(5).won);
 }
 
-TEST_F(Preview, BeforeStartLacksTheReferenceMachineAfterClearHasIt) {
+TEST_F(Preview, BeforeStartLacksTheReferenceMachineAfterClearHasItCleared) {
   make(hosting());
   const LevelDocument reference = Campaign::load_reference(11);
   ASSERT_GT(test_parts(reference.parts), 0) << "level 11 carries a reference machine";
@@ -233,6 +233,7 @@ TEST_F(Preview, BeforeStartLacksTheReferenceMachineAfterClearHasIt) {
   preview->present(draft);
   ASSERT_TRUE(field.get());
   EXPECT_EQ(test_parts(field->layout.level.parts), test_parts(reference.parts));
+  EXPECT_TRUE(field->won()) << "the course screen stands cleared";
 }
 
 TEST_F(Preview, PromptsPortraitsAndTheEmptyScene) {

@@ -26,7 +26,12 @@ using field::GarageUi;
 FreeMachine::FreeMachine(audio::AudioSink& sink) : layout(nullptr), _sink(&sink) {}
 
 FreeMachine::~FreeMachine() {
-  // The run leaves while the board it was handed still exists.
+  // The run leaves while the board it was handed still exists; a test's
+  // run first, with nobody listening any more.
+  _test_events.clear();
+  _run_events.clear();
+  test_player.stop();
+  board.set_run(nullptr);
   viewport.remove_run();
   viewport.set_board(nullptr);
 }
@@ -108,6 +113,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
   _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
+  _connect_test_player();
   // A bench opens with its tried part selected.
   if (trial && !layout.parts.empty()) selected = layout.parts.front().id();
   _build_header();
@@ -116,7 +122,6 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   _message();
 }
 
-bool FreeMachine::_running() const { return run && run->running; }
 
 std::optional<float> FreeMachine::camera_offset() const {
   if (!shot) return std::nullopt;
@@ -150,80 +155,6 @@ void FreeMachine::_message(std::string caption) {
     status->set_visible(!caption.empty());
     if (status_plate) status_plate->set_visible(!caption.empty());
   }
-}
-
-void FreeMachine::_start() {
-  if (!shot || _running() || countdown) return;
-  _finish_transform(true);
-  if (number > 0 && !opus && layout.budget_limit > 0 && layout.spending(layout.parts) > layout.budget_limit) {
-    _message(_say("budget_exceeded"));
-    return;
-  }
-  _stop();
-  const LevelResult checked = LevelData::validate(layout.layout());
-  if (!checked.ok) {
-    _message(_say("bad_position"));
-    return;
-  }
-  if (!opus) {
-    _begin_run(checked.level);
-    return;
-  }
-  // The start box at 0.3 of the view's height, then the count.
-  for (const PartRecord& part : checked.level.parts) {
-    if (part.kind() == "start") {
-      camera.set_offset(float(Catalog::position(part).y - START_AT * Catalog::WORLD.y));
-      break;
-    }
-  }
-  countdown = add<OpusCountdown>(*_sink);
-  countdown->present(board_rect, page_height);
-  const LevelDocument validated = checked.level;
-  _countdown_finished = countdown->finished.connect(*this, [this, validated] {
-    _countdown_finished.disconnect();
-    if (countdown) {
-      countdown->queue_free();
-      countdown = nullptr;
-    }
-    _begin_run(validated);
-  });
-}
-
-void FreeMachine::_begin_run(const LevelDocument& validated) {
-  opus_showcase = opus && OpusMagnum::is_showcase(validated);
-  opus_stage.clear();
-  auto next = viewport.make_run();
-  if (number > 0 && !opus) {
-    next->finish_on_rest = true;
-  } else {
-    next->time_limit = opus ? OPUS_TIME : SANDBOX_TIME;
-  }
-  const ValidationResult begun = next->begin(validated);
-  if (!begun.ok) {
-    _message(begun.error);
-    return;
-  }
-  run = next.get();
-  _refresh();
-  _run_resolved = run->resolved.connect(*this, [this](bool success, int, const std::string&) { _resolved(success); });
-  viewport.add_run(std::move(next));
-  _tick_time = 0;
-  _message(_say(opus_showcase ? "opus_stage_domino" : "running"));
-}
-
-void FreeMachine::_stop() {
-  _run_resolved.disconnect();
-  const bool had = run != nullptr;
-  viewport.remove_run();
-  run = nullptr;
-  if (had && shot) _refresh();
-}
-
-void FreeMachine::_resolved(bool success) {
-  // The sandbox, a trial and Opus Magnum say how it went; the course's
-  // results go through the game screen (not wired here yet).
-  _message(_say(success ? "sandbox_done" : "sandbox_missed"));
-  _refresh();
 }
 
 std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
@@ -288,34 +219,5 @@ bool FreeMachine::dismiss_sheet() {
   return false;
 }
 
-void FreeMachine::process(float dt) {
-  if (!run || !std::isfinite(dt) || dt <= 0) return;
-  // Fixed physics ticks from the frame time, as the frame loop gives them.
-  _tick_time += dt;
-  while (run && _tick_time >= physics::TICK) {
-    _tick_time -= physics::TICK;
-    viewport.step(physics::TICK);
-    _advance_view(physics::TICK);
-  }
-}
-
-void FreeMachine::_advance_view(double delta) {
-  if (!run || !run->running) return;
-  double focus = 0;
-  if (opus_showcase) {
-    const auto stage = OpusMagnum::stage(*run);
-    if (stage && stage->switch_id != opus_stage) {
-      opus_stage = std::string(stage->switch_id);
-      _message(_say(stage->message_key));
-    }
-    focus = OpusMagnum::focus(*run, stage);
-  } else {
-    if (!run->world().valid(run->traveller)) return;
-    focus = run->world().position(run->traveller).y;
-  }
-  const double target = focus - camera.window().y * 0.5;
-  const double step = std::clamp(target - camera.offset(), -CAMERA_SPEED * delta, CAMERA_SPEED * delta);
-  camera.set_offset(float(camera.offset() + step));
-}
 
 }  // namespace cranklet

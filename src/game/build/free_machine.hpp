@@ -9,8 +9,13 @@
 // The pointer on the field: a tap selects a player's part, opens the parts
 // picker on an empty spot or places the chosen tool there; a drag moves a
 // part with a live preview and drops it on the nearest free spot. Every
-// edit goes through `layout` (FreeLayout). So far without settings petals, two-finger transforms, test runs and the course's
-// victory flow.
+// edit goes through `layout` (FreeLayout).
+//
+// Runs: a real run ends per mode (on rest on a course, after 12 s in the
+// sandbox and on a trial, after 90 s in Opus Magnum); a course success
+// records the level and plays the victory before the result card, a
+// failure offers restart and edit. Test runs go through the console deck;
+// a paused test may be edited and is rebuilt on the edited layout.
 #include <array>
 #include <functional>
 #include <memory>
@@ -33,12 +38,14 @@
 #include "model/offered_definitions.hpp"
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
+#include "simulation/test_player.hpp"
 
 namespace cranklet {
 
 class Game;
 class OpusCountdown;
 class RunConsole;
+class Victory;
 
 namespace ui {
 class Button;
@@ -69,7 +76,9 @@ class FreeMachine : public FieldScreen {
   // ---- FieldScreen ----
   bool dismiss_sheet() override;
   bool running() const override { return _running(); }
-  bool won() const override { return false; }
+  bool won() const override { return _won; }
+  // Stands as just cleared (the story preview's "after_clear").
+  void show_won() override;
   std::optional<float> camera_offset() const override;
   void set_camera_offset(float offset) override { camera.set_offset(offset); }
   ui::Rect field_rect() const override { return board_rect; }
@@ -198,6 +207,24 @@ class FreeMachine : public FieldScreen {
   std::string opus_stage;
   std::string last_message;
 
+  // ---- runs, test runs and results (free_machine_runs.cpp) ----
+  // Declared after the viewport it runs in, so it goes first.
+  TestPlayer test_player;
+  bool _won = false;  // a course victory was recorded; editing waits for Replay
+  Json reward = Json::object();
+  ui::Handle<Victory> _victory;
+  bool _test_was_playing = false;
+  void _toggle_test();
+  void _stop_test();
+  // Stops the run, closes what covers the field, says "rewound".
+  void _rewind();
+  // Before an edit: an ended real run goes, a paused test stays.
+  void _edit_existing_run();
+  void _replay();
+  // A part as the field shows it: its paused pose while a test is paused.
+  PartRecord _visible(const PartRecord& part) const;
+  std::vector<PartRecord> _visible_parts() const;
+
   // ---- settings petals, access rules (free_machine_settings.cpp) ----
   static constexpr double TURN_STEP = 15.0;  // degrees a rotation petal turns
   // More petals than this on a page are cut into pages of PAGE_PETALS.
@@ -303,7 +330,17 @@ class FreeMachine : public FieldScreen {
  private:
   std::string _say(std::string_view key) const;
   void _advance_view(double delta);
-  void _resolved(bool success);
+  void _resolved(bool success, int score);
+  void _connect_test_player();
+  void _sync_paused_test();
+  void _test_run_changed(Run* next);
+  void _test_changed();
+  void _test_sought();
+  void _after_victory();
+  void _restart_after_failure();
+  void _edit_after_failure();
+  void _add_won_controls(ui::Control& parent);
+  std::optional<float> _traveller_height() const;
   void _remove_ended_run();
   const DefinitionRef* _definition(std::string_view id) const;
   void _open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot);
@@ -323,6 +360,9 @@ class FreeMachine : public FieldScreen {
   gfx::Vec2 _press_field;
   ScopedConnection _countdown_finished;
   ScopedConnection _run_resolved;
+  std::vector<ScopedConnection> _run_events;
+  std::vector<ScopedConnection> _test_events;
+  bool _refresh_queued = false;
   ScopedConnection _camera_moved;
 };
 

@@ -65,9 +65,7 @@ double FreeMachine::_tap_tolerance() const {
   return scale > 0 ? TAP_TOLERANCE / scale : TAP_TOLERANCE;
 }
 
-void FreeMachine::_remove_ended_run() {
-  if (run && !run->running) _stop();
-}
+void FreeMachine::_remove_ended_run() { _edit_existing_run(); }
 
 bool FreeMachine::_choosing_rope() const {
   if (tool.empty()) return false;
@@ -89,6 +87,7 @@ void FreeMachine::_refresh_board(const PartRecord* preview) {
 }
 
 void FreeMachine::_refresh() {
+  _sync_paused_test();
   _refresh_board();
   if (!shot || !game) return;
   _refresh_header();
@@ -111,6 +110,10 @@ void FreeMachine::_refresh() {
   markers = nullptr;
   rope_marker = nullptr;
   rope_cancel_button = nullptr;
+  if (_won) {
+    _add_won_controls(*layer);
+    return;
+  }
   // While wiring or laying a rope the tray gives way to the tool's own controls.
   if (!wiring.empty() || _choosing_rope()) {
     if (!wiring.empty()) {
@@ -127,9 +130,11 @@ void FreeMachine::_refresh() {
       !BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1, layout.spending(layout.parts))
            .empty();
   const bool busy = _running();
+  const bool may_reset = run != nullptr || !layout.parts.empty() || (layout.wires.is_array() && !layout.wires.empty());
   const TrayControls tray = BuildPicker::tray(
-      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, [this] { _reset(); }, busy,
-      !busy && !countdown, run != nullptr || !layout.parts.empty() || !layout.wires.empty(), run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
+      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, [this] { _reset(); },
+      busy, !busy && !countdown, may_reset, run != nullptr, has_groups && !countdown, &test_player,
+      [this] { _toggle_test(); }, [this] { _stop_test(); }, test_player.active() || (!busy && !countdown));
   parts_button = tray.parts;
   console = tray.console;
   reset_button = tray.reset;
@@ -152,7 +157,7 @@ std::string FreeMachine::_hit(gfx::Vec2 point) const {
     const std::string funnel = board.funnel_at(point);
     if (!funnel.empty()) return funnel;
   }
-  return BuildPlacement::hit(_all_parts(), geo(point), _tap_tolerance());
+  return BuildPlacement::hit(_visible_parts(), geo(point), _tap_tolerance());
 }
 
 std::string FreeMachine::_electrical_at(gfx::Vec2 point) const {
@@ -255,7 +260,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     if (opus && (held->kind() == "start" || held->kind() == "finish")) {
       direct = true;
     } else {
-      direct = BuildPlacement::hit({*held}, geo(*field), ON_PART_TOLERANCE) == id;
+      direct = BuildPlacement::hit({_visible(*held)}, geo(*field), ON_PART_TOLERANCE) == id;
     }
     gesture.begin(at, id, direct, touch);
     return;
@@ -503,8 +508,9 @@ std::optional<PartRecord> FreeMachine::_drag_part(ui::Vec2 point) const {
   const PartRecord* held = _part(gesture.part);
   const float scale = shot ? camera.display_scale(shot->size()) : 0;
   if (!held || !(scale > 0)) return std::nullopt;
-  PartRecord copy = *held;
-  const geometry::Vec2 at = cells_of(*held);
+  // A paused test's part is dragged from where the test shows it.
+  PartRecord copy = _visible(*held);
+  const geometry::Vec2 at = cells_of(copy);
   const ui::Vec2 travel = point - gesture.origin;
   copy.data["x"] = at.x + travel.x / scale / CELL;
   copy.data["y"] = at.y + travel.y / scale / CELL;
@@ -644,7 +650,7 @@ std::optional<geometry::Vec2> FreeMachine::_field_at_screen(ui::Vec2 point) cons
 
 bool FreeMachine::_begin_transform(ui::Vec2 first, ui::Vec2 second) {
   if (!gesture.active || !gesture.touch || gesture.part.empty() || _running() || won()) return false;
-  if (_choosing_rope() || radial.get()) return false;
+  if (_choosing_rope() || radial.get() || sheet.get() || !wiring.empty()) return false;
   const PartRecord* held = _part(gesture.part);
   const auto a = _field_at_screen(first);
   const auto b = _field_at_screen(second);

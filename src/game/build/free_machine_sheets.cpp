@@ -109,7 +109,8 @@ void FreeMachine::_build_header() {
     // Over the top edge of the field, drawn above the picture.
     status_plate = GarageUi::panel(*this, {20, board_rect.y - 15, 440, 30}, GarageUi::INK, 12);
     status_plate->mouse_filter = ui::MouseFilter::ignore;
-    status = GarageUi::text(*status_plate, {0, 0, 440, 30}, "", 16, GarageUi::CREAM, true);
+    // Beside the plate, not in it: a panel would stretch its one child to its edges.
+    status = GarageUi::text(*this, {32, board_rect.y - 15, 416, 30}, "", 16, GarageUi::CREAM, true);
     return;
   }
   const float right = opus ? 366 : 472;
@@ -290,8 +291,7 @@ void FreeMachine::_reset() {
   _close_radial();
   radial_page.clear();
   if (run) {
-    _stop();
-    _message(_say("rewound"));
+    _rewind();
     return;
   }
   if (layout.parts.empty() && (!layout.wires.is_array() || layout.wires.empty())) return;

@@ -15,6 +15,7 @@
 #include "game/core/strings.hpp"
 #include "model/campaign.hpp"
 #include "model/level_data.hpp"
+#include "model/obstacle_models.hpp"
 #include "platform/files.hpp"
 #include "platform/text.hpp"
 
@@ -107,6 +108,25 @@ TEST_F(FreeSettings, ARampsPetalsTurnItBy15DegreesAndResizeItAndEachEditIsSaved)
   EXPECT_FALSE(petal(say("radial_less"))->enabled);
   EXPECT_TRUE(petal(say("radial_more"))->enabled);
   EXPECT_TRUE(LevelData::validate(m().layout.layout()).ok);
+}
+
+TEST_F(FreeSettings, TheFirstPageSpeaksTheProfilesLanguage) {
+  for (const char* code : {"ru", "tr"}) {
+    SCOPED_TRACE(code);
+    language = code;
+    open("sandbox");
+    // The second language finds the first one's ramp restored from the draft.
+    const PartRecord ramp = m().layout.parts.empty() ? place("ramp", {240, 420}) : m().layout.parts.front();
+    open_settings(ramp);
+    const std::vector<std::string> titles = petal_titles();
+    ASSERT_EQ(titles.size(), 5u);
+    EXPECT_EQ(titles[0], Strings::line("rotation", code));
+    EXPECT_EQ(titles[2], Catalog::body_material_title("ramp", code));
+    EXPECT_EQ(titles[4], Strings::line("remove_short", code));
+    shot(std::string("free-settings-root-") + code);
+    game->queue_free();
+    frame();
+  }
 }
 
 TEST_F(FreeSettings, ATurnPastTheHalfCircleWrapsAndARefusedTurnChangesNothing) {
@@ -432,6 +452,43 @@ TEST_F(FreeSettings, InOpusMagnumTheStartAndFinishOfferTheirCargoAndNoRemoval) {
   }
 }
 
+TEST_F(FreeSettings, AnOpusObstacleChoosesItsModelByPicture) {
+  open("opus_magnum");
+  const PartRecord obstacle = place("obstacle", {240, 400});
+  open_settings(obstacle);
+  const std::string title = m()._setting_title("obstacle", "model");
+  const RadialChoice* model = petal(title);
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->obstacle.empty());
+  ASSERT_TRUE(tap_titled(title));
+  EXPECT_EQ(m().radial_page, "model");
+  const std::vector<std::string> models = ObstacleModels::ids();
+  std::string other;
+  for (const RadialChoice& c : petals()) {
+    if (c.icon == "»") continue;
+    EXPECT_FALSE(c.obstacle.empty());
+    EXPECT_EQ(c.caption, c.title);
+    // The first other model that fits where the obstacle stands.
+    PartRecord changed = stored(obstacle.id());
+    changed.data["settings"]["model"] = c.obstacle;
+    std::vector<PartRecord> next = m().layout.parts;
+    for (PartRecord& p : next)
+      if (p.id() == obstacle.id()) p = changed;
+    if (!c.active && other.empty() && LevelData::validate(m().layout.layout(next, m().layout.wires)).ok)
+      other = c.obstacle;
+  }
+  shot("free-settings-obstacle");
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.obstacle == other; }));
+  EXPECT_EQ(json::string_or(stored(obstacle.id()).settings(), "model", ""), other);
+  const Json saved = Progress(dir.file("save.json")).opus_draft();
+  EXPECT_EQ(json::string_or(saved["parts"].back()["settings"], "model", ""), other);
+  // Shown again with the new model active.
+  bool active = false;
+  for (const RadialChoice& c : petals()) active = active || (c.active && c.obstacle == other);
+  EXPECT_TRUE(active);
+}
+
 TEST_F(FreeSettings, AccessRulesHoldPlacedRestoredAndBenchParts) {
   profile["completed"] = 12;
   profile["owned_materials"] = Json::array({"cork"});
@@ -478,6 +535,14 @@ TEST_F(FreeSettings, AccessRulesHoldPlacedRestoredAndBenchParts) {
   glass.data["surface_modifier"] = "oil";
   EXPECT_EQ(m()._apply_surface_access(glass, true), glass);
   m().opus = false;
+  // The sailboat's own bench shows every liquid.
+  PartRecord boat = Catalog::entry("player_9", "boat", {5, 5});
+  boat.data["settings"]["liquid"] = "oil";
+  EXPECT_NE(m()._apply_surface_access(boat).data["settings"]["liquid"], "oil");
+  m().trial = true;
+  m().trial_base = "boat";
+  EXPECT_EQ(m()._apply_surface_access(boat).data["settings"]["liquid"], "oil");
+  m().trial = false;
 }
 
 TEST_F(FreeSettings, ADraftOfABoughtMaterialThePlayerLacksComesBackInTheFirstAllowedOne) {

@@ -171,6 +171,7 @@ TEST_F(FreeSheets, TheShowcaseLoadsAtOnceOverTheBlankMachineAndAsksOverThePlayer
   ASSERT_EQ(m().layout.replace_opus(OpusMagnum::blank()), "");
   m().layout.opus_showcase = false;
   place_ramp({240, 300});
+  EXPECT_EQ(m().last_message, say("opus_help"));  // a placed part brings the default status back
   const std::vector<PartRecord> own = m().layout.parts;
   ASSERT_FALSE(OpusMagnum::is_showcase(m().layout.layout()));
   tap(m().showcase_button);
@@ -236,6 +237,20 @@ TEST_F(FreeSheets, HintButtonsOpenSwitchAndCloseTheCardAndBackClosesItFirst) {
   EXPECT_FALSE(m().dismiss_sheet());
 }
 
+TEST_F(FreeSheets, BackOnTheCountdownClosesItShowsTheDefaultStatusAndStartsNoRun) {
+  open("opus_magnum");
+  m()._message("something else");
+  for (int press = 0; press < 2 && !m().countdown; ++press) tap(m().console->launch_button);
+  ASSERT_NE(m().countdown, nullptr);
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
+  EXPECT_EQ(m().countdown, nullptr);
+  EXPECT_EQ(m().last_message, say("opus_help"));
+  EXPECT_EQ(m().run, nullptr);
+  ASSERT_NE(m().console, nullptr);
+  EXPECT_FALSE(m().field_height_button->disabled());
+}
+
 TEST_F(FreeSheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsForDevelopers) {
   level = 11;
   owned = Json::array({"ramp", "ball", "domino", "spring"});
@@ -250,6 +265,9 @@ TEST_F(FreeSheets, TheCoursesCounterFollowsTheSpendingAndTheReferenceButtonIsFor
   EXPECT_EQ(m().budget_counter.spent->text(), text::format_int(m().layout.spending(m().layout.parts)) + " / " + limit);
   EXPECT_NE(m().budget_counter.spent->text(), "0 / " + limit);
   EXPECT_TRUE(m().status_plate && !m().status_plate->visible());  // a course has no default status
+  m()._message(say("budget_exceeded"));
+  EXPECT_TRUE(m().status_plate->visible());
+  shot("free-course-status");
 }
 
 TEST_F(FreeSheets, TheReferenceButtonStandsOnACourseInDeveloperMode) {
