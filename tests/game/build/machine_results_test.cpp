@@ -5,9 +5,11 @@
 // reach of 1.2 cells, the second placement of lessons 5 and 10 and the
 // Parts button's choose-only picker.
 #include <fstream>
+#include <set>
 
 #include "machine_fixture.hpp"
 #include "model/economy.hpp"
+#include "platform/text.hpp"
 
 namespace cranklet::build_testing {
 namespace {
@@ -22,10 +24,14 @@ struct Results : LessonFixture {
   // its own.
   template <typename F>
   void custom_lesson_one(F edit) {
+    custom_lesson_one_level([&](Json& level) { edit(level["parts"]); });
+  }
+  template <typename F>
+  void custom_lesson_one_level(F edit) {
     std::ifstream in(Campaign::level_path(1));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json level = Json::parse(text);
-    edit(level["parts"]);
+    edit(level);
     std::filesystem::create_directories(content.file("tutorial"));
     std::ofstream(content.file("tutorial/01.json")) << level.dump();
     Campaign::set_content_root(content.path());
@@ -269,6 +275,68 @@ TEST_F(Results, TheBuildFromThePlanTakesTheLessonsIdsAndClearsIt) {
     until_resolved();
     EXPECT_TRUE(state().won) << "the author's plan clears the lesson";
   }
+}
+
+TEST_F(Results, ATurnTenDegreesFromTheGoalIsOneStepOfTen) {
+  open_lesson(2);
+  place_due();
+  PartRecord turned = *m().tuned_part();
+  turned.data["angle"] = -20;
+  ASSERT_TRUE(m()._store_part(turned));
+  m().refresh();
+  frame();
+  // The practice cue points at the console; the part takes a tap all the same.
+  const PartRecord* part = m().tuned_part();
+  const auto on_part = m()._target_rect(Catalog::position(*part) / MachineScreen::CELL, part->id());
+  ASSERT_TRUE(on_part);
+  tap(m().to_global(on_part->center()));
+  ASSERT_TRUE(m().radial.get());
+  tap(*aimed());  // its one petal
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_FALSE(m().radial->is_root());
+  tap(*aimed());  // the one enabled turn
+  EXPECT_DOUBLE_EQ(json::number_or(m().tuned_part()->data, "angle", 0), -30);
+  EXPECT_EQ(m().phase(), "run");
+  EXPECT_FALSE(m().radial.get()) << "the goal met, the menu stays closed";
+}
+
+TEST_F(Results, LessonSixsRunTellsTheGatesChangeAndTheFunnelsCount) {
+  open_lesson(6);
+  ASSERT_TRUE(follow_pointer([this] { return m().phase() == "run"; }));
+  std::set<std::string> notes;
+  launch();
+  for (int i = 0; i < 2000 && m().run && m().run->running; ++i) {
+    tree.tick(0.02f);
+    frame();
+    notes.insert(m().note);
+  }
+  EXPECT_TRUE(notes.count(text::fill(game->say("changed_material"), {game->surface_option_name("materials", "stone")})));
+  EXPECT_TRUE(notes.count(text::fill(game->say("received"), {"1", "1"})));
+  EXPECT_TRUE(state().won);
+}
+
+TEST_F(Results, ThePointerScrollsWithItsTargetAndHidesOnceItLeavesTheField) {
+  // Lesson 1 on a field twice as tall as the window.
+  custom_lesson_one_level([](Json& level) { level["height"] = 32; });
+  open_lesson(1);
+  ASSERT_GT(m().camera.max_offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  const ui::Rect before = m().pointer->target();
+  const ui::Vec2 over_field = m().picture->global_rect().center();
+  tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  ASSERT_GT(m().camera.offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  EXPECT_NEAR(m().pointer->target().y, before.y - m().camera.offset() * m().camera.display_scale(m().picture->size()),
+              0.5);
+  EXPECT_FLOAT_EQ(m().pointer->target().x, before.x);
+  for (int i = 0; i < 8; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  EXPECT_FALSE(m().pointer->aimed()) << "the outline is scrolled out of the field";
+  for (int i = 0; i < 12; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, 1}));
+  frame();
+  EXPECT_FLOAT_EQ(m().camera.offset(), 0);
+  EXPECT_EQ(m().pointer->target(), before);
 }
 
 TEST_F(Results, ThePartsButtonOpensNothingWithoutTheDuePart) {
