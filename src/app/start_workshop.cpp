@@ -2,6 +2,7 @@
 #include "platform/page_bridge.hpp"
 #include "platform/sdl/facts.hpp"
 #include "platform/sdl/system.hpp"
+#include "workshop/story_preview.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -25,6 +26,14 @@ bool start_workshop(ScreenHost& host, std::string& error) {
   services.page = &page::bridge();
 #endif
   Workshop* workshop = root.add<Workshop>(std::move(services));
+  // The frame beside the story form; a page that shows no live picture (the
+  // browser's form) has each frame captured after it is drawn.
+  StoryEditorPreview::Services preview;
+  preview.canvas = [&host] { return &host.canvas(); };
+#ifdef __EMSCRIPTEN__
+  preview.after_next_frame = [&host](std::function<void()> call) { host.app().after_next_frame(std::move(call)); };
+#endif
+  use_story_preview(*workshop, std::move(preview));
   workshop->start();
   return true;
 }

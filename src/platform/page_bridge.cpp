@@ -65,7 +65,15 @@ bool attribute_allowed(std::string_view name, std::string_view value) {
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
   const auto n = lower(name);
-  if (n.starts_with("on") || n == "id" || n == "style" || n == "srcdoc") return false;
+  if (n.starts_with("on") || n == "id" || n == "style" || n == "srcdoc" || n == "srcset") return false;
+  if (n == "src") {
+    // Our pictures are frames we encoded ourselves: a PNG data URL, nothing
+    // that loads from elsewhere.
+    if (!value.starts_with(PNG_DATA_URL)) return false;
+    for (char c : value.substr(PNG_DATA_URL.size()))
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+    return true;
+  }
   if (n == "href" || n == "src" || n == "action" || n == "formaction" || n == "xlink-href") {
     std::string v;
     for (char c : value)
@@ -123,6 +131,7 @@ Id Bridge::read_chosen_file(std::string_view, FileRead, std::size_t, std::functi
   return 0;
 }
 void Bridge::abort_read(Id) {}
+files::Status Bridge::install_style(std::string_view, ConstantText) { return files::Status::failure(NOT_AVAILABLE); }
 
 #ifndef __EMSCRIPTEN__
 

@@ -10,6 +10,7 @@
 // call there reports "not available".
 //
 // Callbacks run on the loop thread, between frames, never during a call.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -62,6 +63,20 @@ struct FileText {
 // The one element outside our prefix the bridge reaches: the game's canvas,
 // for its rectangle and the focus only.
 inline constexpr std::string_view CANVAS_ID = "canvas";
+// A text known when the program is compiled: a string literal or a constexpr
+// character array of ours. Text made at run time does not convert.
+class ConstantText {
+ public:
+  template <std::size_t N>
+  consteval ConstantText(const char (&text)[N]) : _text(text, N - 1) {}
+  std::string_view view() const { return _text; }
+
+ private:
+  std::string_view _text;
+};
+
+// The only picture sources we set: PNG data URLs.
+inline constexpr std::string_view PNG_DATA_URL = "data:image/png;base64,";
 
 class Bridge {
  public:
@@ -154,6 +169,13 @@ class Bridge {
                               std::function<void(const FileText&)> done);
   // Stops a read; its done is never called.
   virtual void abort_read(Id read);
+  // ---- style sheets ----
+  // Installs a style sheet of ours in the page's head under the id, or
+  // replaces the text of the one already there. The text can only be one
+  // written into the program (see ConstantText): nothing that arrives from
+  // outside ever becomes style rules, and "style" elements cannot be made
+  // through create().
+  virtual files::Status install_style(std::string_view id, ConstantText css);
 };
 
 // The build's bridge: the page's in a web build, the "not available" one on
@@ -164,8 +186,9 @@ Bridge& bridge();
 bool valid_element_id(std::string_view id);
 // Tags we never create: they load or run code, or change the whole page.
 bool tag_allowed(std::string_view tag);
-// Attributes we never set: event handlers, and links or sources that would
-// run script.
+// Attributes we never set: event handlers, links that would run script,
+// and picture sources other than a PNG data URL (PNG_DATA_URL followed by
+// base64 text).
 bool attribute_allowed(std::string_view name, std::string_view value);
 
 // The value of `name` in the query of an address ("a=1&b=%20x"), decoded;

@@ -67,6 +67,24 @@ EM_JS(char*, cranklet_js_page_call, (int op, const char* id, const char* a, cons
   }
 });
 
+// A style element of ours in the head: made once, its text replaced after.
+EM_JS(char*, cranklet_js_page_style, (const char* id, const char* css), {
+  try {
+    var key = UTF8ToString(id);
+    var el = document.getElementById(key);
+    if (el && el.tagName != "STYLE") return allocateUTF8("element exists: " + key);
+    if (!el) {
+      el = document.createElement("style");
+      el.id = key;
+      document.head.appendChild(el);
+    }
+    el.textContent = UTF8ToString(css);
+    return allocateUTF8("");
+  } catch (e) {
+    return allocateUTF8(String(e && e.message || e));
+  }
+});
+
 EM_JS(int, cranklet_js_page_exists, (const char* id), { return document.getElementById(UTF8ToString(id)) ? 1 : 0; });
 
 // mode 0 hands the element's value along, 1 never copies it, 2 is a key
@@ -605,6 +623,11 @@ class WebBridge final : public Bridge {
   void on_back(std::function<void()> handler) override {
     registry().back = std::move(handler);
     cranklet_js_page_back();
+  }
+  files::Status install_style(std::string_view id, ConstantText css) override {
+    if (!valid_element_id(id)) return bad_id(id);
+    const auto error = take(cranklet_js_page_style(std::string(id).c_str(), std::string(css.view()).c_str()));
+    return error.empty() ? files::Status::success() : files::Status::failure(error);
   }
 
  private:

@@ -63,10 +63,10 @@ void Workshop::_build_workspace() {
 
   auto* story = column->add<ui::FlowContainer>(8, 8);
   story->mouse_filter = ui::MouseFilter::pass;
-  _button(*story, "Сюжет уровня", [this] { _show_workspace("story"); });
-  _button(*story, "Сюжет игры", [this] { _show_workspace("entry_story"); });
-  _story_code_button = _button(*story, "Код сюжета", nullptr);
-  _story_import_button = _button(*story, "Импорт сюжета", nullptr);
+  _button(*story, "Сюжет уровня", [this] { _open_story(); });
+  _button(*story, "Сюжет игры", [this] { _open_entry_story(); });
+  _story_code_button = _button(*story, "Код сюжета", [this] { _story_exchange(false); });
+  _story_import_button = _button(*story, "Импорт сюжета", [this] { _story_exchange(true); });
   _story_actions = story;
 
   auto* body = column->add<ui::Panel>(_style(PANEL, 8, 0));
@@ -166,16 +166,7 @@ EditorWebPage* Workshop::_web_section(const std::string& page) {
 
 // ---- pages whose editors are still to come: an empty body each ----------------
 
-std::unique_ptr<ui::Control> Workshop::_make_pack_editor() { return std::make_unique<ui::Control>(); }
-
 std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() { return std::make_unique<ui::Control>(); }
 
-std::unique_ptr<ui::Control> Workshop::_make_dialogue_editor() { return std::make_unique<ui::Control>(); }
-
-std::unique_ptr<ui::Control> Workshop::_make_story_editor() { return std::make_unique<ui::Control>(); }
-
-EditorWebPage* Workshop::_story_web_section() { return nullptr; }
-
-EditorWebPage* Workshop::_dialogue_web_section() { return nullptr; }
 
 }  // namespace cranklet

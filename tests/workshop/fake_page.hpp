@@ -151,6 +151,21 @@ class FakePage final : public page::Bridge {
     e->selection = {std::min(start, n), std::max(std::min(start, n), std::min(end, n))};
     return ok();
   }
+  // The value's units here are its bytes; the page's own are UTF-16 units.
+  files::Status replace_range(std::string_view id, std::size_t start, std::size_t end, std::string_view t) override {
+    Element* e = at(id);
+    if (!e) return no();
+    const std::size_t n = e->value.size(), from = std::min(start, n), to = std::max(from, std::min(end, n));
+    e->value.replace(from, to - from, t);
+    return ok();
+  }
+  // Style sheets installed by id.
+  std::map<std::string, std::string> style_sheets;
+  files::Status install_style(std::string_view id, page::ConstantText css) override {
+    if (!page::valid_element_id(id)) return no();
+    style_sheets[std::string(id)] = css.view();
+    return ok();
+  }
   std::string focused_element() const override { return focused; }
   bool focus_within(std::string_view section) const override {
     for (std::string id = focused; !id.empty();) {

@@ -13,7 +13,10 @@
 #include "tools/project_service/service_fixture.hpp"
 #include "ui/edit.hpp"
 #include "ui/option_list.hpp"
+#include "model/story_data.hpp"
 #include "workshop/local_project_api.hpp"
+#include "workshop/story_code.hpp"
+#include "workshop/story_draft.hpp"
 #include "workshop/page_at.hpp"
 #include "workshop/screen_fixture.hpp"
 
@@ -268,6 +271,70 @@ TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
     EXPECT_EQ(ws->status_text, "Уровень путешествия 11 загружен.");
     EXPECT_TRUE(ws->_source_revision.empty());
   }
+}
+
+
+TEST_F(ProjectTools, TheEntryStoryIsOpenedFromTheProjectAndSavedBackUnderItsRevision) {
+  constexpr const char* ENTRY = "content/entry-story.json";
+  const auto story_with = [](const std::string& text) {
+    Json line = StoryData::new_line();
+    line["text"] = Json::object({{"ru", text}});
+    return Json::object({{"first_launch", Json::array({line})}});
+  };
+  // The project's story differs from the packaged one the workshop holds.
+  ASSERT_TRUE(files::write_atomic(service.project().file(ENTRY), StoryCode::text(story_with("Из проекта")) + "\n").ok);
+  open_served(PageAt::served_by(service.port()));
+  const Json authors = ws->entry_story;
+  ASSERT_FALSE(authors.empty());
+
+  // No revision and no draft file: the page opens on the project's story.
+  ASSERT_TRUE(tap("Сюжет игры"));
+  settle();
+  EXPECT_EQ(ws->_workspace_page(), "entry_story");
+  EXPECT_EQ(ws->entry_story, story_with("Из проекта"));
+  EXPECT_FALSE(ws->_entry_revision.empty());
+  ASSERT_TRUE(ws->_story_sessions["entry_story"]);
+  EXPECT_EQ(ws->_story_sessions["entry_story"]->data, story_with("Из проекта"));
+  // What it replaced is kept in a file of its own; the draft file is not
+  // written by an open.
+  EXPECT_EQ(files::read(dir.file("entry-story-replaced.json")).data, StoryCode::text(authors));
+  EXPECT_FALSE(files::exists(dir.file("entry-story.json")));
+  EXPECT_EQ(notice(), std::string("Сюжет игры\nОткрыт ") + ENTRY +
+                          "\nВаш прежний сюжет игры сохранён в «entry-story-replaced.json».");
+  EXPECT_TRUE(save_enabled());
+  shot("project_tools_entry_story");
+
+  // The page's editor saves the story as a draft; the tools send it.
+  const std::string opened = ws->_entry_revision;
+  ASSERT_EQ(ws->_commit_story(story_with("Правка автора"), "entry_story"), "");
+  EXPECT_EQ(files::read(dir.file("entry-story-project.sha256")).data, opened);
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(notice(), std::string("Сюжет игры\nСохранено в ") + ENTRY);
+  EXPECT_EQ(service.read(ENTRY), StoryCode::text(story_with("Правка автора")) + "\n");
+  EXPECT_NE(ws->_entry_revision, opened);
+  EXPECT_EQ(files::read(dir.file("entry-story-project.sha256")).data, ws->_entry_revision);
+  EXPECT_EQ(files::read(dir.file("entry-story.json")).data, StoryCode::text(story_with("Правка автора")));
+
+  // A change in the project meanwhile: 409, nothing lost, the source can be
+  // opened again, and the author's version is set aside before it goes.
+  ASSERT_TRUE(files::write_atomic(service.project().file(ENTRY), StoryCode::text(story_with("Чужая")) + "\n").ok);
+  ASSERT_EQ(ws->_commit_story(story_with("Вторая правка"), "entry_story"), "");
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(ws->_project_conflict, "/documents/entry-story");
+  EXPECT_EQ(ws->entry_story, story_with("Вторая правка"));
+  ASSERT_TRUE(tap("Открыть исходник"));
+  settle();
+  EXPECT_EQ(ws->entry_story, story_with("Чужая"));
+  EXPECT_EQ(files::read(dir.file("entry-story-replaced.json")).data, StoryCode::text(story_with("Вторая правка")));
+  EXPECT_TRUE(ws->_project_conflict.empty());
+
+  // With a draft file of its own the entry story opens without asking.
+  ASSERT_TRUE(tap("‹ К уровню"));
+  ASSERT_TRUE(tap("Сюжет игры"));
+  EXPECT_FALSE(ws->_project_busy);
+  EXPECT_EQ(ws->_workspace_page(), "entry_story");
 }
 
 }  // namespace

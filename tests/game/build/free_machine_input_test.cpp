@@ -209,6 +209,10 @@ TEST_F(Field, APressOnTheOutlineSelectsOrDragsByTheShortTravel) {
     frame();
     EXPECT_EQ(m().selected, c.drags ? "" : ramp.id());
     EXPECT_TRUE(m().board.pose_override.empty());
+    // A tap opens the part's settings; Back closes them for the next press.
+    EXPECT_EQ(m().radial.get() != nullptr, !c.drags);
+    m().dismiss_sheet();
+    frame();
   }
 }
 
@@ -484,7 +488,11 @@ TEST_F(Field, ATapOnAPlayersWireSelectsItsSwitch) {
   m().selected.clear();
   tap(at_field(middle));
   EXPECT_EQ(m().selected, source.id());
-  EXPECT_FALSE(m().radial.get());
+  // The switch's settings open; Back closes them.
+  ASSERT_TRUE(m().radial.get());
+  EXPECT_TRUE(m().radial->is_root());
+  EXPECT_TRUE(m().dismiss_sheet());
+  frame();
   // Near the fan's input terminal the fan itself is meant.
   tap(at_field(field::ElectricArt::terminal(fan, false)));
   EXPECT_EQ(m().selected, fan.id());
