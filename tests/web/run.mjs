@@ -2,7 +2,8 @@
 // playwright-core. Serves the build on 127.0.0.1, waits for the first drawn
 // frame, screenshots it, taps the workshop's button and hears the sound start,
 // taps the canvas, proves a saved file outlives a
-// reload, works the page bridge on a test element and the back action, and
+// reload, works the page bridge on a test element and the back action, the
+// workshop's story and mentor-lines sections (story.mjs), and
 // fails on any console error or uncaught exception. A browser that cannot
 // start is a failure, never a skip.
 //
@@ -18,6 +19,7 @@ import { CHROMIUM_ARGS, findChromium, pngPixel, projectDiscoveryMissed, serve } 
 import { checkExchange } from "./exchange.mjs";
 import { checkProjectService } from "./project.mjs";
 import { checkWorkshop } from "./workshop.mjs";
+import { checkStory } from "./story.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(root, process.argv[2] || "build-web");
@@ -331,6 +333,7 @@ async function main() {
 
     await checkWorkshop({ browser, base, check, problems, outDir });
     await checkExchange({ browser, base, check, problems, outDir });
+    await checkStory({ browser, base, check, problems, outDir });
     await checkProjectService({ browser, root, siteDir, check, problems });
   } finally {
     await browser.close();
