@@ -269,6 +269,13 @@ TEST(PackLibraryText, IsCompactOutsideStringsAndKeepsEveryCharacterInside) {
   const std::string changed = PackLibrary::text(packs, &cache);
   EXPECT_EQ(changed, PackLibrary::text(packs));
   EXPECT_EQ(PackLibrary::text(packs, &cache), changed);
+  // A pack's text from kept definition texts is the text written whole.
+  for (Json pack : {packs[0], packs[1], Json{{"id", "x"}, {"title", "X"}, {"parts", Json::array()}, {"extra", 1}}}) {
+    EXPECT_EQ(PackLibrary::pack_canonical(pack, cache), json::dump_canonical(pack));
+    if (pack["parts"].empty()) continue;
+    pack["parts"][0]["title"] = "Новое \"имя\"";
+    EXPECT_EQ(PackLibrary::pack_canonical(pack, cache), json::dump_canonical(pack));
+  }
 }
 
 TEST_F(PackPage, AFailedLibraryWriteIsToldWhileTheDraftTakesTheChange) {
