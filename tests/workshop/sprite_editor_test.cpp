@@ -323,6 +323,11 @@ TEST(SpriteFirstPicture, SizeAndResizeModeFollowTheBase) {
     EXPECT_EQ(lone.editor->draft["resize"]["mode"], c.mode);
     EXPECT_EQ(collision_mode(lone.editor->draft), "box");
     EXPECT_TRUE(lone.editor->draft["anchors"].empty());
+    // The first picture's geometry is one the asset check takes as it is.
+    Json handed;
+    lone.editor->updated.connect([&handed](const Json& asset) { handed = asset; });
+    lone.editor->apply();
+    EXPECT_EQ(handed["size"], c.size);
   }
 }
 
