@@ -117,6 +117,7 @@ class FakePage final : public page::Bridge {
     Element* e = at(id);
     if (!e) return no();
     e->value = value;
+    if (value.empty()) picked_files.erase(std::string(id));
     return ok();
   }
   std::optional<std::size_t> value_length(std::string_view id) const override {
@@ -248,6 +249,54 @@ class FakePage final : public page::Bridge {
   std::string host_name() const override { return "example.test"; }
   std::string origin() const override { return "http://example.test"; }
   void on_back(std::function<void()>) override {}
+
+  // ---- modal dialogs and file inputs ----
+  std::map<std::string, bool> modals;  // dialog id -> shown modally
+  struct PickedFile {
+    std::string data_url;  // what a data-URL read gives
+    std::size_t size = 0;  // what the page tells of its size
+  };
+  std::map<std::string, PickedFile> picked_files;  // file input id -> its file
+  std::map<page::Id, bool> reads;                  // started reads -> still running
+  files::Status open_modal(std::string_view id) override {
+    if (!at(id)) return no();
+    modals[std::string(id)] = true;
+    return ok();
+  }
+  files::Status close_modal(std::string_view id) override {
+    if (!at(id)) return no();
+    const bool was = modals[std::string(id)];
+    modals[std::string(id)] = false;
+    if (was) fire(std::string(id), "close");
+    return ok();
+  }
+  std::optional<std::size_t> chosen_file_size(std::string_view id) const override {
+    auto it = picked_files.find(std::string(id));
+    if (it == picked_files.end() || !at(id)) return std::nullopt;
+    return it->second.size;
+  }
+  page::Id read_chosen_file(std::string_view id, page::FileRead, std::size_t max_bytes,
+                            std::function<void(const page::FileText&)> done) override {
+    auto it = picked_files.find(std::string(id));
+    if (it == picked_files.end() || !at(id) || !done) return 0;
+    const page::Id rid = _next++;
+    reads[rid] = true;
+    page::FileText result;
+    result.ok = it->second.size <= max_bytes;
+    if (result.ok) result.text = it->second.data_url;
+    answers.push_back([this, rid, result, done] {
+      if (!reads[rid]) return;
+      reads[rid] = false;
+      done(result);
+    });
+    return rid;
+  }
+  void abort_read(page::Id id) override { reads[id] = false; }
+  // The person picks a file in the input; clearing the input forgets it.
+  void pick(const std::string& input, std::string data_url, std::size_t size) {
+    picked_files[input] = PickedFile{std::move(data_url), size};
+    fire(input, "change");
+  }
 
   // ---- what the person does ----
   void deliver() {
