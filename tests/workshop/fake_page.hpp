@@ -186,7 +186,15 @@ class FakePage final : public page::Bridge {
   files::Status choose_file(std::string_view, std::size_t, std::function<void(const page::ChosenFile&)>) override {
     return no();
   }
-  files::Status download(std::string_view, std::string_view, std::string_view) override { return no(); }
+  // Files offered to the person: name, type, content.
+  struct Download {
+    std::string name, type, content;
+  };
+  std::vector<Download> downloads;
+  files::Status download(std::string_view name, std::string_view type, std::string_view content) override {
+    downloads.push_back({std::string(name), std::string(type), std::string(content)});
+    return ok();
+  }
   void write_clipboard(std::string_view t, std::function<void(files::Status)> done) override {
     const Clip mode = clipboard;
     const std::string copied(t);
@@ -196,10 +204,12 @@ class FakePage final : public page::Bridge {
     });
   }
   std::string pointer_type() const override { return "mouse"; }
-  std::string location() const override { return "http://example.test/cranklet.html"; }
-  std::string protocol() const override { return "http:"; }
-  std::string host_name() const override { return "example.test"; }
-  std::string origin() const override { return "http://example.test"; }
+  // Where the page was served from, as the browser reads its location.
+  std::string served_protocol = "http:", served_host = "example.test", served_origin = "http://example.test";
+  std::string location() const override { return served_origin + "/cranklet.html"; }
+  std::string protocol() const override { return served_protocol; }
+  std::string host_name() const override { return served_host; }
+  std::string origin() const override { return served_origin; }
   void on_back(std::function<void()>) override {}
 
   // ---- what the person does ----
