@@ -78,8 +78,12 @@ struct PackPageFixture : ScreenFixture {
     ASSERT_FALSE(list->disabled());
     tap_control(list);
     ASSERT_TRUE(list->is_open());
+    ui::Handle<ui::OptionList> held(list);
     ASSERT_TRUE(tap(row)) << row;
-    EXPECT_EQ(list->item(list->selected()).text, row);
+    // A choice that rebuilds the form frees the list it was made in.
+    if (held) {
+      EXPECT_EQ(held->item(held->selected()).text, row);
+    }
   }
   // Taps the field at a field point.
   void tap_field(geometry::Vec2 at) {

@@ -196,7 +196,8 @@ TEST_F(PackPage, AMovedDefinitionLeavesItsPackForTheEndOfTheOther) {
   EXPECT_EQ(level_pack("garage")["parts"].back()["id"], moved);
   choose(editor().fields.pack.get(), "Новый пак");
   ASSERT_TRUE(tap("Сохранить деталь"));
-  for (const Json& d : level_pack("garage")["parts"]) EXPECT_NE(d["id"], moved);
+  const Json garage = level_pack("garage");
+  for (const Json& d : garage["parts"]) EXPECT_NE(d["id"], moved);
   const Json parts = level_pack(target)["parts"];
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[1]["id"], moved);
