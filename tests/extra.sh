@@ -9,14 +9,16 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 tool="$build/tools/cranklet-level"
 "$tool" verify "$root/content"
 
-# A folder of broken journey levels: one fault each, and two that pass (a
-# plain level, and a knife-edge level that gives its reason).
+# A folder of broken levels: one fault each (a lesson without a budget, and
+# journey levels), and two that pass (a plain level, and a knife-edge level
+# that gives its reason).
 faults="$root/tests/tools/verify_faults"
 if out="$("$tool" verify "$faults")"; then
   echo "verify passed a folder of broken levels" >&2
   exit 1
 fi
 expected=(
+  "001 FAILED .*check 1: budget 0 is not positive"
   "011 FAILED .*check 2: succeeds without idle"
   "012 ok "
   "013 FAILED .*check 6: same solution kinds and fixed field as the level before"

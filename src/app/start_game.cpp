@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/start.hpp"
+#include "game/build/free_field_page.hpp"
+#include "game/build/lesson_field.hpp"
 #include "game/core/progress.hpp"
 #include "game/game.hpp"
 #include "platform/audio.hpp"
@@ -24,6 +26,11 @@ bool start_game(ScreenHost& host, std::string& error) {
   services.set_title = [&app](const std::string& title) { app.set_title(title); };
   services.mute_effects = [](bool muted) { audio::sink().set_bus_muted(audio::SFX_BUS, muted); };
   services.developer_mode_available = sdl::developer_mode_available();
+  // The field pages' build screens: the lesson screen, else the free one.
+  services.make_field = [](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
+    if (FieldScreen* lesson = make_lesson_field(g, parent, request)) return lesson;
+    return make_free_field(g, parent, request);
+  };
   services.device_facts = [&app] {
     DeviceFacts f;
     f.os_name = sdl::os_name();

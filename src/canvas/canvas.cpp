@@ -483,6 +483,10 @@ std::optional<Image> Canvas::decode(std::span<const std::uint8_t> bytes) {
   return image_from_surface(IMG_LoadTyped_RW(rw, 1, "PNG"));
 }
 
+Image Canvas::read_target(Picture) { return {}; }
+
+std::optional<Image> Canvas::load_image(const std::string& path) { return decode_file(data::path(path)); }
+
 std::optional<Image> Canvas::decode_file(const std::string& path) {
   if (path.empty()) return std::nullopt;
   return image_from_surface(IMG_Load(path.c_str()));

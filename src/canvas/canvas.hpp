@@ -474,6 +474,15 @@ class Canvas {
   virtual void end_target() = 0;
   // Clears the bound target (or the screen) to a colour.
   virtual void clear(Color color) = 0;
+  // What a render target holds now, as straight-alpha pixels (the pending
+  // drawing is sent first); an invalid image when the picture is no target
+  // of this canvas or the back end cannot read pixels back.
+  virtual Image read_target(Picture target);
+
+  // A picture file decoded into pixels (a relative path is below the
+  // packaged data), for code that works on the pixels themselves; nothing
+  // when it is missing or does not decode. Nothing is uploaded or cached.
+  static std::optional<Image> load_image(const std::string& path);
 
  protected:
   // The drawing calls of a back end (the public ones above forward here).

@@ -1030,6 +1030,34 @@ void SdlCanvas::end_target() {
   sync_clip();
 }
 
+Image SdlCanvas::read_target(Picture target) {
+  SDL_Texture* tex = texture(target);
+  if (!tex) return {};
+  int access = 0, w = 0, h = 0;
+  if (SDL_QueryTexture(tex, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_TARGET) return {};
+  flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+  bool ok = SDL_SetRenderTarget(renderer_, tex) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  if (!ok) return {};
+  // A target drawn with the premultiplied blend holds premultiplied colour.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) {
+    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+      const unsigned a = img.rgba[i + 3];
+      if (a == 0 || a == 255) continue;
+      for (std::size_t c = 0; c < 3; ++c) img.rgba[i + c] = std::uint8_t(std::min(255u, (img.rgba[i + c] * 255u + a / 2) / a));
+    }
+  }
+  return img;
+}
+
 // ---- headless ---------------------------------------------------------------
 
 std::unique_ptr<HeadlessCanvas> HeadlessCanvas::create(int width, int height, float scale) {

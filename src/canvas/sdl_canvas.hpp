@@ -52,6 +52,7 @@ class SdlCanvas : public Canvas {
   bool begin_target(Picture target) override;
   void end_target() override;
   void clear(Color color) override;
+  Image read_target(Picture target) override;
 
   // Edges with a one-pixel alpha fringe (antialiasing). On by default except
   // on the software renderer, where it is slow and, since that renderer

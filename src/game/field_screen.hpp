@@ -43,6 +43,9 @@ class FieldScreen : public ui::Control {
   virtual FunnelBoard* funnel_board() { return nullptr; }
   virtual bool running() const { return false; }
   virtual bool won() const { return false; }
+  // Stands as just cleared: won, with its status line and controls redrawn
+  // for it (the story preview shows a level's "after_clear" so).
+  virtual void show_won() {}
   // The two-finger part transform, driven by the touch router.
   virtual bool _begin_transform(ui::Vec2 /*first*/, ui::Vec2 /*second*/) { return false; }
   virtual void _update_transform(ui::Vec2 /*first*/, ui::Vec2 /*second*/) {}

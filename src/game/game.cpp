@@ -37,8 +37,9 @@ class Shade : public ui::Control {
   gfx::Color _colour;
 };
 
-// The field screen until the build screens exist: the level's heading on
-// the workbench, nothing to build.
+// The field screen when the program hands the game no maker of field
+// screens (tests of the shell alone): the level's heading on the workbench,
+// nothing to build. The program makes the build screens.
 class PlainField : public FieldScreen {
  public:
   PlainField(std::string heading, float height) {
@@ -162,11 +163,7 @@ void Game::start() {
   // before the tree's layout has placed the screen.
   if (ui::Control* p = parent()) set_size(p->size());
   _apply_sound_effects();
-  // The two field controllers; the touch router stays the last child.
-  funnel_hints = add<FunnelHints>();
-  _field_touches = add<FieldTouches>();
-  _field_touches->set_fill_parent(true);
-  _field_touches->active_field = [this] { return _field_for_touch(); };
+  _setup_field_rendering();
   part_definitions = Campaign::ordered_shop_definitions();
 
   // A package without an entry story simply has none; one that is there
@@ -195,6 +192,14 @@ void Game::start() {
   chat_source = json::string_or(progress->profile(), "chat_source", "general");
   if (_services.set_title) _services.set_title(say("game"));
   _queue_render();
+}
+
+void Game::_setup_field_rendering() {
+  // The two field controllers; the touch router stays the last child.
+  funnel_hints = add<FunnelHints>();
+  _field_touches = add<FieldTouches>();
+  _field_touches->set_fill_parent(true);
+  _field_touches->active_field = [this] { return _field_for_touch(); };
 }
 
 // ---- texts -------------------------------------------------------------------------
@@ -417,6 +422,8 @@ std::string Game::_phrase(int number, std::string_view step, std::string fallbac
   if (step == "title" && fallback.empty()) fallback = text::fill(say("level_name"), {std::to_string(number)});
   return Campaign::dialogue(number, step, language(), fallback);
 }
+
+LevelDocument Game::field_level(int number) const { return Campaign::load_level(number); }
 
 std::string Game::_field_heading() const {
   return std::to_string(level_number) + " · " + _phrase(level_number, "title");

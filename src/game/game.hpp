@@ -26,6 +26,7 @@
 #include "game/scenery.hpp"
 #include "json/json.hpp"
 #include "model/lesson_state.hpp"
+#include "model/level_data.hpp"
 #include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "model/run_record.hpp"
@@ -110,7 +111,7 @@ class Game : public ui::Control {
   ~Game() override;
 
   // The start-up steps; run once, with the screen already in the tree.
-  void start();
+  virtual void start();
 
   // ---- state -----------------------------------------------------------------
   std::unique_ptr<Progress> progress;
@@ -190,9 +191,13 @@ class Game : public ui::Control {
 
   // ---- field pages -------------------------------------------------------------------
   FieldScreen* _field_for_touch() const;
-  bool _field_uses_blueprint() const { return level_number > 100; }
-  std::string _field_heading() const;
-  std::string _phrase(int number, std::string_view step, std::string fallback = "") const;
+  // The level a field screen shows for a number (the campaign's).
+  virtual LevelDocument field_level(int number) const;
+  virtual bool _field_uses_blueprint() const { return level_number > 100; }
+  virtual std::string _field_heading() const;
+  virtual std::string _phrase(int number, std::string_view step, std::string fallback = "") const;
+  // The funnel hints and the touch router that the field screens expect.
+  void _setup_field_rendering();
   LessonState& _state(int number);
 
   // ---- menu, header, footer -----------------------------------------------------------
@@ -220,7 +225,7 @@ class Game : public ui::Control {
   void _open_lesson(int number, bool replay);
   void _continue_lesson(int number);
   void _advance_after_victory(int number);
-  void _present_entry();
+  virtual void _present_entry();
   // ---- stories ---------------------------------------------------------------------
   bool _show_entry_story();
   bool _dispatch_entry_event(const std::string& event, bool remember_empty = true,

@@ -115,8 +115,13 @@ void Game::_draw_header() {
     auto* b = GarageUi::button(root, {10, 92, 112, 42}, "‹ " + say("back"), [this] { _back(); });
     b->accessibility_name = say("back");
   } else if (lesson) {
-    // Below the guide panel, which stands at the top of a lesson.
-    auto* b = GarageUi::button(root, {10, 204, 170, 40}, "‹ " + say("exit_lesson"), [this] { _back(); });
+    // Below the guide panel, left of the lesson's budget counter (which
+    // starts at x 96): a long caption shrinks rather than running under it.
+    auto* b = GarageUi::button(root, {8, 198, 84, 31}, "", [this] { _back(); });
+    auto* caption = GarageUi::text(*b, {3, 0, 78, 31}, "‹ " + say("exit_lesson"), 13, GarageUi::INK, true);
+    caption->set_wrap(false);
+    caption->set_shrink_floor(8);
+    caption->mouse_filter = ui::MouseFilter::ignore;
     b->accessibility_name = say("exit_lesson");
   }
 }

@@ -55,6 +55,14 @@ class StoryOverlay : public ui::Control {
   void layout() override;
   void on_resized() override { queue_layout(); }
 
+ protected:
+  // What a subclass (the story preview's overlay) reaches: the bubble, the
+  // portraits, the backdrop picture and the portraits' fade-in.
+  ui::Control* _bubble = nullptr;
+  std::array<ui::PictureRect*, 3> _portraits{};
+  ui::PictureRect* _backdrop = nullptr;
+  ui::TweenRef _reveal;
+
  private:
   void _build();
   void _show_line();
@@ -72,17 +80,13 @@ class StoryOverlay : public ui::Control {
   ui::Vec2 _press_at, _last_at;
   std::string _backdrop_id = "screen";
   ui::Control* _frame = nullptr;
-  ui::PictureRect* _backdrop = nullptr;
   ui::Control* _shade = nullptr;
-  std::array<ui::PictureRect*, 3> _portraits{};
   std::vector<Json> _cast;
-  ui::Control* _bubble = nullptr;
   ui::Label* _speaker = nullptr;
   ui::Control* _clip = nullptr;
   ui::RichLabel* _body = nullptr;
   ui::Label* _prompt = nullptr;
   float _scroll = 0;
-  ui::TweenRef _reveal;
 };
 
 }  // namespace cranklet

@@ -65,7 +65,15 @@ bool attribute_allowed(std::string_view name, std::string_view value) {
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
   const auto n = lower(name);
-  if (n.starts_with("on") || n == "id" || n == "style" || n == "srcdoc") return false;
+  if (n.starts_with("on") || n == "id" || n == "style" || n == "srcdoc" || n == "srcset") return false;
+  if (n == "src") {
+    // Our pictures are frames we encoded ourselves: a PNG data URL, nothing
+    // that loads from elsewhere.
+    if (!value.starts_with(PNG_DATA_URL)) return false;
+    for (char c : value.substr(PNG_DATA_URL.size()))
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+    return true;
+  }
   if (n == "href" || n == "src" || n == "action" || n == "formaction" || n == "xlink-href") {
     std::string v;
     for (char c : value)
@@ -93,6 +101,37 @@ std::string query_parameter(std::string_view url, std::string_view name) {
 }
 
 std::string Bridge::query_value(std::string_view name) const { return query_parameter(location(), name); }
+
+namespace {
+files::Status not_available() { return files::Status::failure(NOT_AVAILABLE); }
+}  // namespace
+
+files::Status Bridge::create_in(std::string_view, std::string_view, std::string_view) { return not_available(); }
+files::Status Bridge::set_shown(std::string_view, bool) { return not_available(); }
+files::Status Bridge::remove_attribute(std::string_view, std::string_view) { return not_available(); }
+files::Status Bridge::set_value(std::string_view, std::string_view) { return not_available(); }
+std::optional<std::size_t> Bridge::value_length(std::string_view) const { return std::nullopt; }
+files::Status Bridge::read_value(std::string_view, std::size_t, std::string&) const { return not_available(); }
+Id Bridge::listen_bare(std::string_view, std::string_view, std::function<void(const Event&)>) { return 0; }
+Id Bridge::listen_keys(std::string_view, std::vector<std::string>, std::function<void(const Event&)>) { return 0; }
+files::Status Bridge::focus(std::string_view) { return not_available(); }
+std::optional<Selection> Bridge::selection(std::string_view) const { return std::nullopt; }
+files::Status Bridge::set_selection(std::string_view, std::size_t, std::size_t) { return not_available(); }
+files::Status Bridge::replace_range(std::string_view, std::size_t, std::size_t, std::string_view) {
+  return not_available();
+}
+std::string Bridge::focused_element() const { return ""; }
+bool Bridge::focus_within(std::string_view) const { return false; }
+files::Status Bridge::open_modal(std::string_view) { return not_available(); }
+files::Status Bridge::close_modal(std::string_view) { return not_available(); }
+std::optional<PageRect> Bridge::canvas_rect() const { return std::nullopt; }
+files::Status Bridge::focus_canvas() { return not_available(); }
+std::optional<std::size_t> Bridge::chosen_file_size(std::string_view) const { return std::nullopt; }
+Id Bridge::read_chosen_file(std::string_view, FileRead, std::size_t, std::function<void(const FileText&)>) {
+  return 0;
+}
+void Bridge::abort_read(Id) {}
+files::Status Bridge::install_style(std::string_view, ConstantText) { return files::Status::failure(NOT_AVAILABLE); }
 
 #ifndef __EMSCRIPTEN__
 

@@ -56,6 +56,11 @@ bool is_space_or_control(char32_t c) {
 
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Sprites and codes are megabytes of ASCII: one byte, one character.
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t cp;
     const auto n = decode_one(s, i, cp);
     if (n == 0) return false;
@@ -67,6 +72,10 @@ bool valid_utf8(std::string_view s) {
 std::size_t length(std::string_view s) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size(); ++count) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t cp;
     const auto n = decode_one(s, i, cp);
     i += n == 0 ? 1 : n;

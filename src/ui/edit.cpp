@@ -159,7 +159,21 @@ void EditControl::set_font(Font f) {
   minimum_size_changed();
 }
 
-std::string EditControl::_utf8(std::size_t from, std::size_t to) const { return to_utf8(_buf.chars(), from, to); }
+// What is measured and drawn: a tab shows as four spaces (fonts draw no
+// glyph for it). Every width goes through here, so carets stay in step.
+std::string EditControl::_utf8(std::size_t from, std::size_t to) const {
+  const std::u32string& s = _buf.chars();
+  std::string out;
+  to = std::min(to, s.size());
+  for (std::size_t i = from; i < to; ++i) {
+    if (s[i] == U'\t') {
+      out += "    ";
+    } else {
+      text::append_utf8(out, s[i]);
+    }
+  }
+  return out;
+}
 
 Rect EditControl::_inner() const {
   return {padding, padding, std::max(0.f, size().x - 2 * padding), std::max(0.f, size().y - 2 * padding)};

@@ -41,6 +41,7 @@ FileDialog::FileDialog(FileMode mode, const std::string& folder, std::vector<std
 
   auto* title = col->add<Label>(accessibility_name);
   title->set_font(Font::bold_of(18));
+  _title = title;
 
   auto* path_row = col->add<HBox>(6.f);
   auto* up = path_row->add<Button>("Вверх");
@@ -83,13 +84,22 @@ FileDialog::FileDialog(FileMode mode, const std::string& folder, std::vector<std
 }
 
 FileDialog* FileDialog::show(UiTree& tree, FileMode mode, const std::string& folder, std::vector<std::string> filters,
-                             const std::string& file_name) {
+                             const std::string& file_name, const std::string& title, Vec2 size) {
   auto* d = tree.root().add<FileDialog>(mode, folder, std::move(filters));
   d->z_index = LAYER_DIALOG;
+  if (!title.empty()) d->set_title(title);
+  d->panel_size = size;
   if (!file_name.empty()) d->set_file_name(file_name);
   d->_name->grab_focus();
   return d;
 }
+
+void FileDialog::set_title(const std::string& title) {
+  accessibility_name = title;
+  if (_title) _title->set_text(title);
+}
+
+std::string FileDialog::title() const { return _title ? _title->text() : std::string(); }
 
 bool FileDialog::_matches(const std::string& name) const {
   if (_filters.empty()) return true;
@@ -265,6 +275,10 @@ void FileDialog::draw(gfx::Canvas& canvas) {
 void FileDialog::layout() {
   // The panel keeps to the middle of whatever the window is.
   float w = std::min(460.f, size().x - 20), h = std::min(560.f, size().y - 20);
+  if (panel_size.x > 0 && panel_size.y > 0) {
+    w = std::max(0.f, std::min(panel_size.x, size().x - 24));
+    h = std::max(0.f, std::min(panel_size.y, size().y - 24));
+  }
   _panel->set_rect({std::round((size().x - w) / 2), std::round((size().y - h) / 2), w, h});
 }
 

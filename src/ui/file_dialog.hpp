@@ -22,9 +22,16 @@ class FileDialog : public Control {
   // Filters are name patterns of the form "*.json" ("*" or none: any file).
   FileDialog(FileMode mode, const std::string& folder, std::vector<std::string> filters = {});
 
-  // Adds a dialog over everything in the tree.
+  // Adds a dialog over everything in the tree. A title replaces the
+  // heading ("Открыть файл" / "Сохранить файл"); a size is the panel's,
+  // kept 24 units inside the window (none: the usual 460 × 560).
   static FileDialog* show(UiTree& tree, FileMode mode, const std::string& folder,
-                          std::vector<std::string> filters = {}, const std::string& file_name = {});
+                          std::vector<std::string> filters = {}, const std::string& file_name = {},
+                          const std::string& title = {}, Vec2 size = {});
+  void set_title(const std::string& title);
+  std::string title() const;
+  // The panel's size before the window limits it; zero: the usual one.
+  Vec2 panel_size;
 
   FileMode mode() const { return _mode; }
   const std::string& folder() const { return _folder; }
@@ -70,6 +77,7 @@ class FileDialog : public Control {
   std::string _status;
   std::string _confirm_overwrite;  // a path the user was warned about
   Panel* _panel = nullptr;
+  Label* _title = nullptr;
   LineEdit* _path = nullptr;
   VBox* _list = nullptr;
   ScrollContainer* _scroll = nullptr;

@@ -69,7 +69,13 @@ class UiTree {
   // Frees the control at the end of the frame (the tree keeps it till then).
   void free_later(std::unique_ptr<Control> control);
 
-  bool feed(InputEvent e) { update_layout(); return _router.feed(std::move(e)); }
+  bool feed(InputEvent e) {
+    if (!input_enabled) return false;
+    update_layout();
+    return _router.feed(std::move(e));
+  }
+  // A tree that only shows (an off-screen view) hears no input at all.
+  bool input_enabled = true;
   void cancel_input() { _router.cancel_all(); }
 
   // Tweens, timers, the process() of controls that want it, tooltips.

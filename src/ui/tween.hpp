@@ -58,6 +58,9 @@ class Tween {
 
   void kill();
   bool running() const { return !_dead; }
+  // Runs the tween on by this much of its own time at once, outside the
+  // tree's tick (it may finish here).
+  void advance(float seconds) { _advance(seconds); }
   // The tween's time so far (seconds of its own clock).
   float elapsed() const { return _total; }
 

@@ -16,8 +16,10 @@ namespace cranklet {
 namespace t = workshop_text;
 
 void Workshop::start() {
+  if (!_library_given) _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
+  _start_stories();
   _build_ui();
   if (_services.loop && _viewport) _viewport->attach(*_services.loop);
   _refresh();

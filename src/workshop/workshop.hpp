@@ -20,6 +20,7 @@
 #include "game/board_gesture.hpp"
 #include "json/json.hpp"
 #include "model/level_data.hpp"
+#include "model/story_data.hpp"
 #include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
@@ -35,11 +36,21 @@ namespace cranklet {
 class FrameLoop;
 class FieldViewport;
 class LocalProjectApi;
+class PackEditor;
+class AssetEditor;
+struct PackTextCache;
 class FieldPicture;
 class RunConsole;
 class RadialMenu;
 class Run;
 class TestPlayer;
+class DialogueEditor;
+class StoryDraft;
+class StoryEditor;
+class EditorWebPage;
+class WebExchange;
+class WebDialogue;
+class StoryWebEditor;
 
 namespace http {
 class Client;
@@ -305,8 +316,8 @@ class Workshop : public ui::Control {
   void _build_project_apk();
   void _poll_build();
   void _receive_build(int status, const Json& reply);
-  // The page the tools act on; the level screen is the only one so far.
-  std::string _project_page() const { return "level"; }
+  // The page the tools act on: the open workspace page, else the level.
+  std::string _project_page() const { return _workspace_stack.empty() ? "level" : _workspace_page(); }
   // Counts replacements of the level draft, so a late reply can tell.
   unsigned long long _draft_generation = 0;
   // The radial parts picker: the categories, or one category's page.
@@ -345,6 +356,133 @@ class Workshop : public ui::Control {
   int failed_writes = 0;
   // Drops the story draft that the level story page holds open, when set.
   std::function<void()> drop_story_draft;
+
+  // ---- mentor lines and stories ----
+  static constexpr std::string_view ENTRY_STORY_FILE = "entry-story.json";
+  static constexpr std::string_view BROKEN_ENTRY_STORY_FILE = "entry-story.json.bad";
+  static constexpr std::string_view ENTRY_REVISION_FILE = "entry-story-project.sha256";
+  static constexpr std::string_view ENTRY_REPLACED_FILE = "entry-story-replaced.json";
+  // The game's entry story as the workshop holds it (a cleaned story).
+  Json entry_story = Json::object();
+  // Per story page ("story", "entry_story"): its open draft, and the story
+  // the draft was made from or last saved to.
+  std::map<std::string, std::shared_ptr<StoryDraft>> _story_sessions;
+  std::map<std::string, Json> _story_sources;
+  // The native editors (none before the pages are built, and in a web build).
+  ui::Handle<DialogueEditor> dialogue_editor;
+  ui::Handle<StoryEditor> story_editor;
+  // The frame renderer beside the story form, made on the first story page
+  // opened by make_story_preview (left unset, the pages show no frame).
+  struct StoryPreviewSeam {
+    std::function<void(const LevelDocument& level, int journey_level)> set_context;
+    std::function<void(const StoryDraft& draft)> present;
+    std::function<gfx::Picture(gfx::Canvas&)> picture;
+  };
+  std::function<StoryPreviewSeam(Workshop&)> make_story_preview;
+  std::optional<StoryPreviewSeam> _story_preview;
+  std::string entry_story_path() const;
+  // The start-up's part: the entry story read, the level story's draft
+  // dropped whenever another level replaces the draft.
+  void _start_stories();
+  void _read_entry_story_file();
+  void _open_dialogue();
+  std::string _save_dialogue(const Json& dialogue);
+  void _open_story();
+  void _open_entry_story();
+  void _edit_story(const std::string& page, const Json& document, const EventTable& events);
+  void _prepare_story(const std::string& page, const std::string& title);
+  void _preview_story(const StoryDraft& draft);
+  void _receive_story_frame(const std::string& encoded);
+  std::string _commit_story(const Json& story, const std::string& page);
+  std::string _save_story(const Json& story);
+  std::string _save_entry_story(const Json& story);
+  void _story_exchange(bool importing);
+  std::string _import_story_draft(const std::string& text, const std::string& page);
+  void _import_entry_story();
+  std::string _read_entry_story(const std::string& text);
+  void _export_entry_story();
+  // The project's entry story as the service sent it.
+  void _receive_project_entry_story(const std::string& source, const std::string& revision, const std::string& path);
+  // The page's events and title: the level's for "story", the game's for
+  // "entry_story".
+  static const EventTable& story_events(const std::string& page);
+  std::string story_title(const std::string& page) const;
+  // Drops the page's draft, so the next opening starts from its story.
+  void _drop_story(const std::string& page);
+  // A broken entry story file that could not be set aside is never
+  // overwritten.
+  bool _entry_story_blocked = false;
+  // ---- workspace pages: every editor besides the board (workspace.cpp) ----
+  // Page ids, the top page last; empty while the level screen shows. Ask
+  // _workspace_page() which page is open, never the list.
+  std::vector<std::string> _workspace_stack;
+  std::string _workspace_page() const { return _workspace_stack.empty() ? "" : _workspace_stack.back(); }
+  // The exchange page's title, set by whoever opens it.
+  std::string _exchange_caption;
+  // The HTML section presented over the page body (web builds), or none.
+  EditorWebPage* _active_web = nullptr;
+  // The heading title of a page id ("" for an unknown one).
+  std::string workspace_title(const std::string& page) const;
+  // A web build: the page around us provides its elements.
+  bool web_build() const;
+  void _build_workspace();
+  ui::Control* _mount_editor(std::unique_ptr<ui::Control> editor);
+  void _show_workspace(const std::string& page, bool nested = false);
+  void _back_workspace();
+  void _refresh_workspace();
+  void _position_web();
+  void _schedule_position_web();
+  // The layer's controls, built hidden by _build_workspace.
+  ui::Handle<ui::Panel> _workspace_layer, _workspace_body;
+  ui::Handle<ui::Button> _workspace_back;
+  ui::Handle<ui::Label> _workspace_title;
+  ui::Handle<ui::Control> _story_actions;
+  ui::Handle<ui::Button> _story_code_button, _story_import_button;
+  // The native editor mounted for each page id (the two story pages share
+  // one).
+  std::map<std::string, ui::Handle<ui::Control>> _workspace_editors;
+  // Where each page's editor comes from. _build_workspace mounts what
+  // these make, in the order of the page table; a page not built yet has
+  // an empty body. Each editor's file defines its own.
+  std::unique_ptr<ui::Control> _make_exchange_page();
+  std::unique_ptr<ui::Control> _make_pack_editor();
+  std::unique_ptr<ui::Control> _make_geometry_editor();
+  std::unique_ptr<ui::Control> _make_dialogue_editor();
+  std::unique_ptr<ui::Control> _make_story_editor();
+  // The HTML section a web build shows for a page instead of a native
+  // editor ("story", "entry_story", "dialogue", "exchange"), or none.
+  EditorWebPage* _web_section(const std::string& page);
+  EditorWebPage* _story_web_section();
+  // The browser's sections bound to the page's dialogue or story draft.
+  void _edit_web_dialogue(const Json& value);
+  void _edit_web_story(const std::string& page, const std::string& title);
+  EditorWebPage* _dialogue_web_section();
+  EditorWebPage* _exchange_web_section();
+
+  // ---- text exchange (text_exchange.cpp) ----
+  // A receiver takes the whole text and answers "" when it took it over
+  // (the page then closes) or a message for the error line.
+  using ExchangeReceiver = std::function<std::string(const std::string&)>;
+  // The one entry of every exchange: an import page with a receiver, or an
+  // export page showing raw.
+  void _open_text_exchange(bool importing, const std::string& raw, ExchangeReceiver receiver,
+                           const std::string& caption);
+  void _confirm_exchange();
+  // "import", "level" or "draft": the level screen's three buttons.
+  void _exchange(const std::string& action);
+  // The receiver of level and draft texts.
+  std::string _import_text(const std::string& raw);
+  // The native page's state and controls.
+  std::string edit_action = "import";
+  ExchangeReceiver exchange_import;
+  ui::Handle<ui::TextEdit> exchange_text;
+  ui::Handle<ui::Label> exchange_error;
+  ui::Handle<ui::Button> exchange_submit;
+  std::shared_ptr<WebExchange> web_exchange;
+  // The browser's mentor-lines and story sections (web builds), made on
+  // first use and kept.
+  std::shared_ptr<WebDialogue> web_dialogue;
+  std::shared_ptr<StoryWebEditor> story_web_editor;
   // ---- runs and recorded tests ----
   // The run on the field: a plain run or the recorded test's current run.
   Run* run = nullptr;
@@ -363,6 +501,27 @@ class Workshop : public ui::Control {
   void _close_parts();
   // Every frame: the test player's view, the camera on a running traveller.
   void process(float dt) override;
+
+  // ---- the pack page and the author's pack library ----
+  // The library file at start-up: the stock catalogue when missing; a
+  // broken file is set aside first and the start-up notice says so.
+  Json _read_library();
+  // The pack editor's commit receiver: "" when the draft took the packs.
+  std::string _commit_packs(const Json& packs, const Json& enabled);
+  void _open_packs();
+  void _pack_exchange(const std::string& action, const Json& pack);
+  void _place_definition(const std::string& id);
+  // Built with the workspace pages (or on first use without them).
+  PackEditor& pack_editor();
+  // The sprite page over the pack page, for the pack form's definition.
+  void _open_geometry(const std::string& kind, const Json& asset);
+  AssetEditor* asset_editor() const;
+  // A broken library that could not be set aside is never overwritten.
+  bool _library_blocked = false;
+  // The program handed the library in: no file is read for it.
+  bool _library_given = false;
+  // Library writes that failed so far.
+  int failed_library_writes = 0;
 
  protected:
   WorkshopServices _services;
@@ -383,6 +542,8 @@ class Workshop : public ui::Control {
   // The packs' text in the draft, and the packs it was written from.
   mutable std::string _packs_text;
   mutable std::shared_ptr<const Json> _packs_text_of;
+  // Each pack's text within the draft, with the pack it was written from.
+  mutable std::vector<std::pair<Json, std::string>> _draft_pack_texts;
   // The packs the catalogue index was last built from.
   std::shared_ptr<const Json> _catalog_packs;
   // The draft's text; false when it is too long to read back.
@@ -447,6 +608,10 @@ class Workshop : public ui::Control {
   std::vector<ui::Handle<ui::Control>> _editor_only;
   std::vector<std::string> _kit_rows, _pack_rows;
   std::string _palette_key;
+  ui::Handle<PackEditor> _pack_editor;
+  ui::Handle<AssetEditor> _asset_editor;
+  // Texts of packs and definitions kept for the library and draft writes.
+  mutable std::shared_ptr<PackTextCache> _library_texts;
 };
 
 }  // namespace cranklet

@@ -210,6 +210,15 @@ void Workshop::_end_size_drag(bool apply) {
 
 void Workshop::_key_input(ui::InputEvent& e) {
   if (e.kind != ui::EventKind::key || !e.pressed || e.echo) return;
+  // With a workspace page open, Escape goes back one page and no other key
+  // reaches the level editor.
+  if (!_workspace_page().empty()) {
+    if (e.key == ui::Key::escape) {
+      _back_workspace();
+      e.handled = true;
+    }
+    return;
+  }
   if (ui::UiTree* tree = this->tree()) {
     if (ui::Control* focused = tree->router().focused(); focused && dynamic_cast<ui::EditControl*>(focused)) return;
   }

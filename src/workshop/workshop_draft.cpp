@@ -12,6 +12,7 @@
 #include "platform/settings.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
+#include "workshop/pack_library.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_texts.hpp"
 
@@ -38,8 +39,10 @@ std::string Workshop::language() const {
 }
 
 void Workshop::start_headless() {
+  if (!_library_given) _services.library = _read_library();
   admin_level = _read_draft();
   _keep_cover_open = _read_cover_preference();
+  _start_stories();
   _refresh();
   if (!_startup_notice.empty()) _status(_startup_notice);
 }
@@ -120,15 +123,37 @@ bool Workshop::_draft_text(std::string& out) const {
     if (!_packs_text_of || *_packs_text_of != *packs) {
       // One level deeper than a document of its own: every line after the
       // first gets one more tab.
-      std::string text = json::dump_canonical(*packs);
-      if (text.empty()) return false;
-      std::string nested;
-      nested.reserve(text.size() + text.size() / 16);
-      for (char c : text) {
-        nested.push_back(c);
-        if (c == '\n') nested.push_back('\t');
+      const auto nest = [](const std::string& text, int tabs) { return PackLibrary::indent(text, tabs); };
+      if (!_library_texts) _library_texts = std::make_shared<PackTextCache>();
+      if (packs->is_array() && !packs->empty()) {
+        // Pack by pack, so that a commit that changed one pack writes out
+        // only that one again: the others keep their texts.
+        std::vector<std::pair<Json, std::string>> kept;
+        std::string text = "[";
+        for (const Json& pack : *packs) {
+          std::string piece;
+          for (auto& [held, held_text] : _draft_pack_texts)
+            if (!held_text.empty() && held == pack) {
+              piece = std::move(held_text);
+              break;
+            }
+          if (piece.empty()) {
+            const std::string own = PackLibrary::pack_canonical(pack, *_library_texts);
+            if (own.empty()) return false;
+            piece = nest(own, 2);
+          }
+          text += text.size() > 1 ? ",\n\t\t" : "\n\t\t";
+          text += piece;
+          kept.emplace_back(pack, std::move(piece));
+        }
+        text += "\n\t]";
+        _packs_text = std::move(text);
+        _draft_pack_texts = std::move(kept);
+      } else {
+        std::string text = json::dump_canonical(*packs);
+        if (text.empty()) return false;
+        _packs_text = nest(text, 1);
       }
-      _packs_text = std::move(nested);
       _packs_text_of = std::make_shared<const Json>(*packs);
     }
     const std::string mark = "\n\t\"packs\": \"" + std::string(PACKS_MARK) + "\"";
@@ -291,6 +316,8 @@ void Workshop::_undo() {
   const int lesson = snap.bound ? snap.source_level : -1;
   std::string revision = snap.bound ? snap.revision : "";
   if (lesson == _source_lesson) revision = _source_revision;
+  // The level story's draft belongs to the journey level it was made on.
+  if (!playing_as_user && lesson >= 0 && lesson != _source_lesson && drop_story_draft) drop_story_draft();
   LevelDocument previous = _document(snap);
   _packs_share = snap.packs;
   _replace(std::move(previous), std::string(t::UNDONE), false, lesson, revision);

@@ -30,7 +30,9 @@ class StageSurface : public ui::Control {
 }  // namespace
 
 Workshop::Workshop(WorkshopServices services) : _services(std::move(services)) {
-  if (!_services.library.is_array() || _services.library.empty()) _services.library = Packs::stock();
+  // A library handed in stands; otherwise the start-up reads the file.
+  _library_given = _services.library.is_array() && !_services.library.empty();
+  if (!_library_given) _services.library = Packs::stock();
   wants_process = true;
   _connect_test_player();
 }

@@ -4,7 +4,13 @@
 #include "model/level_data.hpp"
 #include "platform/text.hpp"
 #include "ui/tree.hpp"
+#include "platform/files.hpp"
+#include "platform/page_bridge.hpp"
+#include "platform/storage.hpp"
 #include "workshop/local_project_api.hpp"
+#include "workshop/story_code.hpp"
+#include "workshop/story_web_editor.hpp"
+#include "workshop/web_dialogue.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -37,7 +43,10 @@ void Workshop::_add_project_tools(ui::Control& column) {
   _project_tools.push_back(std::move(tools));
 }
 
-int Workshop::_project_number() const { return _source_lesson > 0 ? _source_lesson : -1; }
+int Workshop::_project_number() const {
+  if (_project_page() == "entry_story") return 0;
+  return _source_lesson > 0 ? _source_lesson : -1;
+}
 
 std::string Workshop::_project_document() const {
   const int number = _project_number();
@@ -94,11 +103,10 @@ void Workshop::_reload_project_source() {
 }
 
 void Workshop::_open_project_source(int number) {
-  // The entry story has no page in the workshop yet: levels only.
-  if (_project_busy || !_project_api || number < 1) return;
+  if (_project_busy || !_project_api || number < 0) return;
   const unsigned long long generation = _draft_generation;
   const std::string page = _project_page();
-  const std::string path = "/documents/levels/" + std::to_string(number);
+  const std::string path = number == 0 ? "/documents/entry-story" : "/documents/levels/" + std::to_string(number);
   _project_busy = true;
   _project_message("Открываю исходник…");
   std::weak_ptr<bool> alive = _alive;
@@ -115,6 +123,10 @@ void Workshop::_open_project_source(int number) {
       _project_message(LocalProjectApi::reply_error(reply));
       return;
     }
+    if (number == 0) {
+      _receive_project_entry_story(source->get_ref<const std::string&>(), revision, reply_text(reply, "path"));
+      return;
+    }
     LevelResult read = LevelData::parse(source->get_ref<const std::string&>());
     if (!read.ok) {
       _project_message(read.error);
@@ -126,9 +138,47 @@ void Workshop::_open_project_source(int number) {
              number, revision, false);
     if (_journey_list && number < _journey_list->item_count())
       _journey_list->set_item_text(number, text::fill("%d · %s", {text::format_int(number), title}));
+    // The page that was open shows the opened level's own story or lines.
+    if (page == "story") {
+      _open_story();
+    } else if (page == "dialogue") {
+      _open_dialogue();
+    }
     _project_conflict.clear();
     _project_message(text::fill("Открыт %s", {LocalProjectApi::notice_text(reply_text(reply, "path"))}));
   });
+}
+
+void Workshop::_receive_project_entry_story(const std::string& source, const std::string& revision,
+                                            const std::string& path) {
+  ValidationResult read = StoryData::parse_entries(source);
+  if (!read.ok) {
+    _project_message(read.error);
+    return;
+  }
+  std::string kept;
+  if (read.value != entry_story) {
+    // Opening the project's entry story has no undo: the author's own goes
+    // to a file of its own before it is replaced.
+    const std::string text = StoryCode::text(entry_story);
+    // A failed write answers at once; a web flush that fails later has the
+    // download beside it.
+    auto failed = std::make_shared<bool>(false);
+    storage::save(files::join(_services.user_dir, ENTRY_REPLACED_FILE), text,
+                  [failed](files::Status s) { *failed = !s.ok; });
+    if (*failed) {
+      _project_message("Сюжет игры из проекта не открыт: не удалось отложить ваш в «entry-story-replaced.json».");
+      return;
+    }
+    if (_services.page) _services.page->download(ENTRY_REPLACED_FILE, "application/json", text);
+    kept = "\nВаш прежний сюжет игры сохранён в «entry-story-replaced.json».";
+  }
+  entry_story = std::move(read.value);
+  _entry_revision = revision;
+  _drop_story("entry_story");
+  _edit_story("entry_story", Json::object({{"title", "Сюжет игры"}, {"story", entry_story}}), StoryData::ENTRY_EVENTS());
+  _project_conflict.clear();
+  _project_message(text::fill("Открыт %s", {LocalProjectApi::notice_text(path)}) + kept);
 }
 
 void Workshop::_save_project() {
@@ -138,18 +188,33 @@ void Workshop::_save_project() {
     _project_message("Откройте исходник, чтобы привязать черновик к версии проекта.");
     return;
   }
-  // The open editor keeps what is typed in it first.
-  if (_project_page() == "level") {
+  // The open editor keeps what is typed in it first, through its own
+  // receiver; what it refuses is shown and nothing goes out.
+  const std::string page = _project_page();
+  std::string refused;
+  if (page == "level") {
     if (_title_ru) _rename(_title_ru->text(), "ru");
     if (_title_en) _rename(_title_en->text(), "en");
+  } else if ((page == "story" || page == "entry_story") && story_web_editor && story_web_editor->built()) {
+    refused = story_web_editor->save_current();
+  } else if (page == "dialogue" && web_dialogue && web_dialogue->built()) {
+    refused = web_dialogue->save_current();
   }
-  if (number < 1) return;
-  LevelResult checked = LevelData::validate(_authored_level());
-  if (!checked.ok) {
-    _project_message(checked.error);
+  if (!refused.empty()) {
+    _project_message(refused);
     return;
   }
-  const std::string text = LevelData::dump(checked.level) + "\n";
+  std::string text;
+  if (number == 0) {
+    text = StoryCode::text(entry_story) + "\n";
+  } else {
+    LevelResult checked = LevelData::validate(_authored_level());
+    if (!checked.ok) {
+      _project_message(checked.error);
+      return;
+    }
+    text = LevelData::dump(checked.level) + "\n";
+  }
   const std::string path = _project_document();
   const std::string revision = _project_revision();
   _project_busy = true;
@@ -165,8 +230,13 @@ void Workshop::_save_project() {
       _project_message(LocalProjectApi::reply_error(reply));
       return;
     }
-    // A draft replaced or rebound meanwhile keeps its own binding.
-    if (_source_lesson == number && _source_revision == revision) {
+    if (number == 0) {
+      // The entry story is bound again and kept as the author's draft,
+      // with the revision beside it.
+      _entry_revision = next;
+      _save_entry_story(entry_story);
+    } else if (_source_lesson == number && _source_revision == revision) {
+      // A draft replaced or rebound meanwhile keeps its own binding.
       _source_revision = next;
       _persist();
     }

@@ -144,9 +144,9 @@ void Workshop::_build_ui() {
   auto* title = _label(*heading, "Cranklet · Редактор", 22, IVORY);
   title->set_custom_minimum_size({0, 33});
   title->v_align = ui::VAlign::center;
-  _editor_only.push_back(_button(*heading, "Сюжет игры", nullptr));
-  _editor_only.push_back(_button(*heading, "Выгрузить сюжет игры", nullptr));
-  _editor_only.push_back(_button(*heading, "Загрузить сюжет игры", nullptr));
+  _editor_only.push_back(_button(*heading, "Сюжет игры", [this] { _open_entry_story(); }));
+  _editor_only.push_back(_button(*heading, "Выгрузить сюжет игры", [this] { _export_entry_story(); }));
+  _editor_only.push_back(_button(*heading, "Загрузить сюжет игры", [this] { _import_entry_story(); }));
   _editor_toggle = _toggle(*heading, "Редактор", nullptr);
   _editor_toggle->pressed.connect([this] { _switch_mode(false); });
   _player_toggle = _toggle(*heading, "Игровой тест", nullptr);
@@ -161,11 +161,11 @@ void Workshop::_build_ui() {
   _editor_only.push_back(_button(*tools, "Пример", [this] { _demo_level(); }));
   _editor_only.push_back(_button(*tools, "Пример передачи", [this] { _relay_level(); }));
   _undo_button = _button(*tools, "Отменить", [this] { _undo(); });
-  _button(*tools, "Импорт текста", nullptr);
-  _button(*tools, "Код уровня", nullptr);
-  _editor_only.push_back(_button(*tools, "Код черновика", nullptr));
-  _editor_only.push_back(_button(*tools, "Паки", nullptr));
-  auto* dialogue = _button(*tools, "Подсказки урока", nullptr);
+  _button(*tools, "Импорт текста", [this] { _exchange("import"); });
+  _button(*tools, "Код уровня", [this] { _exchange("level"); });
+  _editor_only.push_back(_button(*tools, "Код черновика", [this] { _exchange("draft"); }));
+  _editor_only.push_back(_button(*tools, "Паки", [this] { _open_packs(); }));
+  auto* dialogue = _button(*tools, "Подсказки урока", [this] { _open_dialogue(); });
   dialogue->tooltip = "Подсказки Васи во время сборки и запуска машины.";
   _editor_only.push_back(dialogue);
   std::vector<std::string> journey{"Уровни путешествия"};
@@ -191,7 +191,7 @@ void Workshop::_build_ui() {
   _grid_toggle->set_on(true);
   _snap_toggle = _toggle(*tools, "Привязка", [this](bool on) { snap = on; });
   _snap_toggle->set_on(true);
-  auto* story = _button(*tools, "Сюжет уровня", nullptr);
+  auto* story = _button(*tools, "Сюжет уровня", [this] { _open_story(); });
   story->tooltip = "Реплики при входе в уровень и после прохождения.";
   _editor_only.push_back(story);
 
@@ -309,6 +309,7 @@ void Workshop::_build_ui() {
   inspector = _vbox(*right_box, 8);
   inspector->expand_h = true;
   _built = true;
+  _build_workspace();
 }
 
 ui::LineEdit* Workshop::_title_input(ui::Control& parent, const std::string& language) {
@@ -366,6 +367,7 @@ void Workshop::_resize_layout() {
     stage->set_custom_minimum_size({330, 475});
   }
   columns->queue_layout();
+  _schedule_position_web();
   if (ui::UiTree* tree = this->tree()) {
     ui::Handle<Workshop> self(this);
     tree->call_deferred([self] {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/page_bridge.hpp"
@@ -57,7 +60,8 @@ TEST(PageBridge, DesktopSaysNotAvailable) {
   for (auto s : {b.create("cranklet-x", "div"), b.set_style("cranklet-x", "color", "red"),
                  b.set_text("cranklet-x", "t"), b.set_attribute("cranklet-x", "title", "t"), b.remove("cranklet-x"),
                  b.download("a.json", "application/json", "{}"),
-                 b.choose_file(".json", 1024, [](const page::ChosenFile&) {})}) {
+                 b.choose_file(".json", 1024, [](const page::ChosenFile&) {}),
+                 b.install_style("cranklet-x-style", "#cranklet-x { color: red; }")}) {
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.error, page::NOT_AVAILABLE);
   }
@@ -72,6 +76,33 @@ TEST(PageBridge, DesktopSaysNotAvailable) {
   EXPECT_EQ(b.origin(), "");
   EXPECT_EQ(b.pointer_type(), "");
   EXPECT_EQ(b.query_value("selftest"), "");
+}
+
+TEST(PageBridge, DesktopHasNoSectionsCanvasOrFileInputs) {
+  auto& b = page::bridge();
+  std::string out = "kept";
+  for (auto s : {b.create_in("cranklet-x", "section", ""), b.set_shown("cranklet-x", true),
+                 b.remove_attribute("cranklet-x", "readonly"), b.set_value("cranklet-x", "v"),
+                 b.read_value("cranklet-x", 10, out), b.focus("cranklet-x"), b.set_selection("cranklet-x", 0, 1),
+                 b.replace_range("cranklet-x", 0, 1, "t"), b.open_modal("cranklet-x"), b.close_modal("cranklet-x"),
+                 b.focus_canvas()}) {
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, page::NOT_AVAILABLE);
+  }
+  EXPECT_EQ(out, "kept");
+  EXPECT_FALSE(b.value_length("cranklet-x"));
+  EXPECT_FALSE(b.selection("cranklet-x"));
+  EXPECT_FALSE(b.canvas_rect());
+  EXPECT_FALSE(b.chosen_file_size("cranklet-x"));
+  EXPECT_EQ(b.focused_element(), "");
+  EXPECT_FALSE(b.focus_within("cranklet-x"));
+  EXPECT_EQ(b.listen_bare("cranklet-x", "click", [](const page::Event&) {}), 0u);
+  EXPECT_EQ(b.listen_keys("cranklet-x", {"Escape"}, [](const page::Event&) {}), 0u);
+  bool answered = false;
+  EXPECT_EQ(b.read_chosen_file("cranklet-x", page::FileRead::text, 10, [&](const page::FileText&) { answered = true; }),
+            0u);
+  b.abort_read(0);
+  EXPECT_FALSE(answered);
 }
 
 TEST(PageBridge, IdsTagsAndAttributesOfOursOnly) {
@@ -100,10 +131,22 @@ TEST(PageBridge, IdsTagsAndAttributesOfOursOnly) {
                {"href", " JavaScript:alert(1)", false},
                {"href", "java\tscript:alert(1)", false},
                {"src", "data:text/html,<script>", false},
+               {"src", "data:image/png;base64,iVBORw0KGgo=", true},
+               {"SRC", "data:image/png;base64,iVBORw0KGgo=", true},
+               {"src", "https://example.org/frame.png", false},
+               {"src", "data:image/svg+xml;base64,PHN2Zz4=", false},
+               {"src", "data:image/png;base64,AA\" onerror=\"x", false},
+               {"srcset", "data:image/png;base64,AA 1x", false},
                {"id", "cranklet-other", false},
                {"bad name", "x", false}};
   for (const auto& c : attrs) EXPECT_EQ(page::attribute_allowed(c.name, c.value), c.ok) << c.name << "=" << c.value;
 }
+
+// Style rules come only from text written into the program.
+static_assert(std::is_convertible_v<const char (&)[4], page::ConstantText>);
+static_assert(!std::is_convertible_v<std::string, page::ConstantText>);
+static_assert(!std::is_convertible_v<const char*, page::ConstantText>);
+static_assert(!std::is_convertible_v<std::string_view, page::ConstantText>);
 
 TEST(PageBridge, QueryParameters) {
   const struct {

@@ -199,3 +199,27 @@ TEST_F(EditTest, UndoRedoStepsThroughEdits) {
   EXPECT_FALSE(edit->redo());
   EXPECT_EQ(edit->text(), "прими");
 }
+
+TEST(TextEdit, TabsShowAsFourSpacesAndStayTabsInTheText) {
+  UiTree tree;
+  FakeClipboard clip;
+  auto* t = tree.root().add<TextEdit>();
+  t->set_rect({0, 0, 300, 200});
+  t->set_text("{\n\t\"a\": 1\n}");
+  EXPECT_EQ(t->text(), "{\n\t\"a\": 1\n}");
+  // The caret after the tab stands where four spaces end.
+  t->buffer().set_caret(3);
+  const float after_tab = t->caret_rect().x;
+  t->buffer().set_caret(2);
+  const float before_tab = t->caret_rect().x;
+  EXPECT_NEAR(after_tab - before_tab, text_width("    ", t->font()), 0.5);
+  EXPECT_GT(after_tab - before_tab, 0);
+  // A tap just right of the indentation lands after the tab.
+  const Rect caret = t->caret_rect();
+  tree.feed(InputEvent::mouse_press(t->to_global({after_tab + 1, caret.y + caret.h / 2})));
+  tree.feed(InputEvent::mouse_release(t->to_global({after_tab + 1, caret.y + caret.h / 2})));
+  EXPECT_EQ(t->buffer().caret(), 3u);
+  t->buffer().select_all();
+  t->copy();
+  EXPECT_EQ(clip.text, "{\n\t\"a\": 1\n}");
+}

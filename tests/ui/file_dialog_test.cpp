@@ -98,3 +98,27 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(fs::path(d->folder()), dir / "Уровни");
   EXPECT_EQ(chosen.size(), 2u);
 }
+
+TEST_F(FileDialogTest, TitleAndSizeKeepInsideTheWindow) {
+  struct Case {
+    Vec2 window, asked, panel;
+  };
+  const Case cases[] = {
+      {{1280, 900}, {640, 440}, {640, 440}},
+      {{1280, 900}, {680, 460}, {680, 460}},
+      {{600, 400}, {640, 440}, {576, 376}},  // the window less 24 each way
+      {{1280, 900}, {0, 0}, {460, 560}},     // none asked: the usual panel
+  };
+  for (const Case& c : cases) {
+    UiTree t(c.window);
+    FileDialog* d = FileDialog::show(t, FileMode::open, dir.string(), {"*.json"}, "", "Открыть пак", c.asked);
+    t.update_layout();
+    EXPECT_EQ(d->title(), "Открыть пак");
+    EXPECT_EQ(d->accessible_name(), "Открыть пак");
+    const Rect panel = d->child(0)->rect();
+    EXPECT_FLOAT_EQ(panel.w, c.panel.x) << c.window.x;
+    EXPECT_FLOAT_EQ(panel.h, c.panel.y) << c.window.y;
+    // In the middle of the window.
+    EXPECT_NEAR(panel.x * 2 + panel.w, c.window.x, 1.0);
+  }
+}

@@ -22,6 +22,10 @@ struct ScreenFixture : ::testing::Test {
   std::unique_ptr<ui::UiTree> tree;
   Workshop* ws = nullptr;
   std::unique_ptr<gfx::HeadlessCanvas> canvas;
+  // The author's pack library handed to the next open (empty: stock only).
+  Json library = Json::array();
+  // The hosting page handed to the next open (none: a desktop build).
+  page::Bridge* page = nullptr;
 
   void open(ui::Vec2 size = {1280, 900}, const std::string& locale = "ru_RU.UTF-8", bool touch = false) {
     ws = nullptr;
@@ -30,6 +34,8 @@ struct ScreenFixture : ::testing::Test {
     services.user_dir = dir.path();
     services.locale = locale;
     services.touch_input = touch;
+    services.library = library;
+    services.page = page;
     ws = tree->root().add<Workshop>(std::move(services));
     ws->start();
     frame();

@@ -86,6 +86,12 @@ std::string knife_edge_fault(const LevelDocument& level, const Succeeds& succeed
   return fault;
 }
 
+std::string budget_fault(const LevelDocument& level) {
+  const long long budget = Campaign::budget(level);
+  if (budget > 0) return "";
+  return "budget " + std::to_string(budget) + " is not positive";
+}
+
 std::string reach_fault(const LevelDocument& level) {
   const auto offered = Campaign::definitions(level);
   long long count = 0;

@@ -44,6 +44,12 @@ std::string knife_edge_fault(const LevelDocument& level, const Succeeds& succeed
 // campaign budget and difficulty agree with the reference's cost and size.
 std::string reach_fault(const LevelDocument& level);
 
+// Before check 1, for lessons and journey levels alike: "" when the
+// campaign budget is positive. A level without one (its file has no
+// reference solution to cost) would play without a spending limit but could
+// never be recorded as cleared.
+std::string budget_fault(const LevelDocument& level);
+
 // The first level at which a kind may stand in a reference solution: after
 // its free unlock, after the shop offers it, and not before the level that
 // introduces it (kinds that need an introduction and have none: never).

@@ -187,6 +187,11 @@ Report verify_level(int number) {
   };
 
   const LevelDocument level = Campaign::load_reference(number);
+  if (std::string budget = budget_fault(level); !budget.empty()) {
+    report.checks[0] = std::move(budget);
+    for (std::size_t i = 1; i < 4; ++i) report.checks[i] = "-";
+    return finish();
+  }
   const Outcome reference = play(level, true);
   report.ticks.push_back(reference.ticks);
   if (reference.ok) report.proof = ProofRow{reference.success, reference.ticks, reference.digest, reference.final_hash};

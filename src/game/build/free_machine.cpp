@@ -16,6 +16,7 @@
 #include "platform/tick.hpp"
 #include "game/build/build_picker.hpp"
 #include "ui/button.hpp"
+#include "platform/text.hpp"
 #include "ui/label.hpp"
 
 namespace cranklet {
@@ -25,7 +26,12 @@ using field::GarageUi;
 FreeMachine::FreeMachine(audio::AudioSink& sink) : layout(nullptr), _sink(&sink) {}
 
 FreeMachine::~FreeMachine() {
-  // The run leaves while the board it was handed still exists.
+  // The run leaves while the board it was handed still exists; a test's
+  // run first, with nobody listening any more.
+  _test_events.clear();
+  _run_events.clear();
+  test_player.stop();
+  board.set_run(nullptr);
   viewport.remove_run();
   viewport.set_board(nullptr);
 }
@@ -43,6 +49,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   opus = custom_machine;
   trial = !opus && definition.is_object() && !definition.empty();
   layout = FreeLayout(owner.progress.get());
+  _set_up_access(definition);
   set_rect({0, 0, 480, height});
 
   const Progress* progress = owner.progress.get();
@@ -64,7 +71,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
                                 int(json::int_or(owner.progress->profile(), "spring_level", 0)));
     layout.palette = owned(Campaign::definitions(layout.level, false));
   } else if (number > 0) {
-    LevelDocument view = Campaign::load_level(number);
+    LevelDocument view = owner.field_level(number);
     if (view.parts.empty()) {
       error = std::string(FreeLayout::CONTENT_ERROR);
     } else {
@@ -96,7 +103,9 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   if (number > 0 && !opus) field_w = std::min(430.0f, float(field_h * world.x / std::min(world.y, 768 * 1.19)));
   board_rect = {(480 - field_w) / 2, top, field_w, field_h};
 
-  camera.bind_view(viewport.target());
+  // The window keeps the field rectangle's proportion, so a course wider
+  // than tall rows shows its whole width with no band above or below.
+  camera.bind_view(viewport.target(), {float(world.x), float(field_h * world.x / field_w)});
   board.set_level(shown);
   board.set_badge_language(owner.language());
   camera.set_extent(board.extent());
@@ -105,14 +114,17 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
+  camera.add_indicator(*this, board_rect);
   _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
-  status = GarageUi::text(*this, {20, board_rect.y - 36, 440, 32}, "", 16, GarageUi::CREAM, true);
+  _connect_test_player();
+  // A bench opens with its tried part selected.
+  if (trial && !layout.parts.empty()) selected = layout.parts.front().id();
+  _build_header();
   _refresh();
   wants_process = true;
   _message();
 }
 
-bool FreeMachine::_running() const { return run && run->running; }
 
 std::optional<float> FreeMachine::camera_offset() const {
   if (!shot) return std::nullopt;
@@ -126,8 +138,10 @@ void FreeMachine::_message(std::string caption) {
       caption = _say(!rope_first ? "rope_first" : rope_first->id.empty() ? "rope_moving_end" : "rope_second");
     } else if (chosen != layout.palette.end() && chosen->second && !_running() && !won()) {
       caption = (game ? game->part_name(*chosen->second) : tool) + " · " + _say("tap_to_place");
-    } else if (trial && !layout.parts.empty()) {
-      caption = PartTrials::instruction(layout.parts.front().kind(), game ? game->language() : "en");
+    } else if (trial) {
+      caption = PartTrials::instruction(trial_base.empty() && !layout.parts.empty() ? layout.parts.front().kind()
+                                                                                   : trial_base,
+                                        game ? game->language() : "en");
     } else if (number > 0 && !opus) {
       caption = "";
     } else if (opus) {
@@ -138,83 +152,12 @@ void FreeMachine::_message(std::string caption) {
   }
   last_message = caption;
   if (status) {
-    status->set_font_size(caption.size() > 76 ? 14 : 16);
+    // Characters, not bytes: a Russian line is twice as long in bytes.
+    status->set_font_size(float(text::code_points(caption).size()) > MESSAGE_LONG ? 14 : 16);
     status->set_text(caption);
+    status->set_visible(!caption.empty());
+    if (status_plate) status_plate->set_visible(!caption.empty());
   }
-}
-
-void FreeMachine::_start() {
-  if (!shot || _running() || countdown) return;
-  _finish_transform(true);
-  if (number > 0 && !opus && layout.budget_limit > 0 && layout.spending(layout.parts) > layout.budget_limit) {
-    _message(_say("budget_exceeded"));
-    return;
-  }
-  _stop();
-  const LevelResult checked = LevelData::validate(layout.layout());
-  if (!checked.ok) {
-    _message(_say("bad_position"));
-    return;
-  }
-  if (!opus) {
-    _begin_run(checked.level);
-    return;
-  }
-  // The start box at 0.3 of the view's height, then the count.
-  for (const PartRecord& part : checked.level.parts) {
-    if (part.kind() == "start") {
-      camera.set_offset(float(Catalog::position(part).y - START_AT * Catalog::WORLD.y));
-      break;
-    }
-  }
-  countdown = add<OpusCountdown>(*_sink);
-  countdown->present(board_rect, page_height);
-  const LevelDocument validated = checked.level;
-  _countdown_finished = countdown->finished.connect(*this, [this, validated] {
-    _countdown_finished.disconnect();
-    if (countdown) {
-      countdown->queue_free();
-      countdown = nullptr;
-    }
-    _begin_run(validated);
-  });
-}
-
-void FreeMachine::_begin_run(const LevelDocument& validated) {
-  opus_showcase = opus && OpusMagnum::is_showcase(validated);
-  opus_stage.clear();
-  auto next = viewport.make_run();
-  if (number > 0 && !opus) {
-    next->finish_on_rest = true;
-  } else {
-    next->time_limit = opus ? OPUS_TIME : SANDBOX_TIME;
-  }
-  const ValidationResult begun = next->begin(validated);
-  if (!begun.ok) {
-    _message(begun.error);
-    return;
-  }
-  run = next.get();
-  _refresh();
-  _run_resolved = run->resolved.connect(*this, [this](bool success, int, const std::string&) { _resolved(success); });
-  viewport.add_run(std::move(next));
-  _tick_time = 0;
-  _message(_say(opus_showcase ? "opus_stage_domino" : "running"));
-}
-
-void FreeMachine::_stop() {
-  _run_resolved.disconnect();
-  const bool had = run != nullptr;
-  viewport.remove_run();
-  run = nullptr;
-  if (had && shot) _refresh();
-}
-
-void FreeMachine::_resolved(bool success) {
-  // The sandbox, a trial and Opus Magnum say how it went; the course's
-  // results go through the game screen (not wired here yet).
-  _message(_say(success ? "sandbox_done" : "sandbox_missed"));
-  _refresh();
 }
 
 std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
@@ -224,66 +167,60 @@ std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
     _message(_say(refused));
     return refused;
   }
+  // The new machine starts with nothing open, held or chosen.
+  transform_gesture.reset();
+  transform_fits = nullptr;
+  _close_sheet();
+  _close_radial();
+  radial_page.clear();
+  gesture.clear();
+  selected.clear();
+  tool.clear();
+  wiring.clear();
+  rope_first.reset();
   _stop();
   board.set_level(layout.layout());
   camera.set_extent(board.extent());
   camera.set_offset(0);
   viewport.request_redraw();
   _message();
+  _refresh();
   return "";
 }
 
 bool FreeMachine::dismiss_sheet() {
+  if (hint_card.get()) {
+    _close_hint();
+    return true;
+  }
   if (countdown) {
     // Back during the count: no run follows.
     _countdown_finished.disconnect();
     countdown->queue_free();
     countdown = nullptr;
+    _message();
+    _refresh();
     return true;
   }
   if (radial.get()) {
     _close_radial();
-    return true;
-  }
-  if (_choosing_rope()) {
-    _cancel_tool();
+    radial_page.clear();
     return true;
   }
   if (!wiring.empty()) {
     _cancel_wire();
     return true;
   }
+  if (_choosing_rope()) {
+    _cancel_tool();
+    return true;
+  }
+  if (sheet.get()) {
+    _close_sheet();
+    return true;
+  }
   return false;
 }
 
-void FreeMachine::process(float dt) {
-  if (!run || !std::isfinite(dt) || dt <= 0) return;
-  // Fixed physics ticks from the frame time, as the frame loop gives them.
-  _tick_time += dt;
-  while (run && _tick_time >= physics::TICK) {
-    _tick_time -= physics::TICK;
-    viewport.step(physics::TICK);
-    _advance_view(physics::TICK);
-  }
-}
-
-void FreeMachine::_advance_view(double delta) {
-  if (!run || !run->running) return;
-  double focus = 0;
-  if (opus_showcase) {
-    const auto stage = OpusMagnum::stage(*run);
-    if (stage && stage->switch_id != opus_stage) {
-      opus_stage = std::string(stage->switch_id);
-      _message(_say(stage->message_key));
-    }
-    focus = OpusMagnum::focus(*run, stage);
-  } else {
-    if (!run->world().valid(run->traveller)) return;
-    focus = run->world().position(run->traveller).y;
-  }
-  const double target = focus - camera.window().y * 0.5;
-  const double step = std::clamp(target - camera.offset(), -CAMERA_SPEED * delta, CAMERA_SPEED * delta);
-  camera.set_offset(float(camera.offset() + step));
-}
 
 }  // namespace cranklet

@@ -9,12 +9,19 @@
 // The pointer on the field: a tap selects a player's part, opens the parts
 // picker on an empty spot or places the chosen tool there; a drag moves a
 // part with a live preview and drops it on the nearest free spot. Every
-// edit goes through `layout` (FreeLayout). So far without settings petals, two-finger transforms, test runs and the course's
-// victory flow.
+// edit goes through `layout` (FreeLayout).
+//
+// Runs: a real run ends per mode (on rest on a course, after 12 s in the
+// sandbox and on a trial, after 90 s in Opus Magnum); a course success
+// records the level and plays the victory before the result card, a
+// failure offers restart and edit. Test runs go through the console deck;
+// a paused test may be edited and is rebuilt on the edited layout.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "field/board.hpp"
@@ -27,19 +34,23 @@
 #include "game/build/part_transform.hpp"
 #include "game/build/radial_menu.hpp"
 #include "game/field_screen.hpp"
+#include "game/game.hpp"
 #include "model/offered_definitions.hpp"
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
+#include "simulation/test_player.hpp"
 
 namespace cranklet {
 
 class Game;
 class OpusCountdown;
 class RunConsole;
+class Victory;
 
 namespace ui {
 class Button;
 class Label;
+class LineEdit;
 }
 
 class FreeMachine : public FieldScreen {
@@ -65,7 +76,9 @@ class FreeMachine : public FieldScreen {
   // ---- FieldScreen ----
   bool dismiss_sheet() override;
   bool running() const override { return _running(); }
-  bool won() const override { return false; }
+  bool won() const override { return _won; }
+  // Stands as just cleared (the story preview's "after_clear").
+  void show_won() override;
   std::optional<float> camera_offset() const override;
   void set_camera_offset(float offset) override { camera.set_offset(offset); }
   ui::Rect field_rect() const override { return board_rect; }
@@ -187,6 +200,8 @@ class FreeMachine : public FieldScreen {
   ui::Button* parts_button = nullptr;
   ui::Button* cancel_tool_button = nullptr;
   RunConsole* console = nullptr;
+  // The launch cover as the player left it, carried over every rebuild.
+  bool cover_open = false;
   ui::Rect board_rect;
   OpusCountdown* countdown = nullptr;
   Run* run = nullptr;
@@ -194,10 +209,140 @@ class FreeMachine : public FieldScreen {
   std::string opus_stage;
   std::string last_message;
 
+  // ---- runs, test runs and results (free_machine_runs.cpp) ----
+  // Declared after the viewport it runs in, so it goes first.
+  TestPlayer test_player;
+  bool _won = false;  // a course victory was recorded; editing waits for Replay
+  Json reward = Json::object();
+  ui::Handle<Victory> _victory;
+  bool _test_was_playing = false;
+  void _toggle_test();
+  void _stop_test();
+  // Stops the run, closes what covers the field, says "rewound".
+  void _rewind();
+  // Before an edit: an ended real run goes, a paused test stays.
+  void _edit_existing_run();
+  void _replay();
+  // A part as the field shows it: its paused pose while a test is paused.
+  PartRecord _visible(const PartRecord& part) const;
+  std::vector<PartRecord> _visible_parts() const;
+
+  // ---- settings petals, access rules (free_machine_settings.cpp) ----
+  static constexpr double TURN_STEP = 15.0;  // degrees a rotation petal turns
+  // More petals than this on a page are cut into pages of PAGE_PETALS.
+  static constexpr int MAX_PETALS = 7;
+  static constexpr int PAGE_PETALS = 6;
+  // The settings shown on the first page by their own pictogram.
+  static constexpr std::array<std::string_view, 13> SETTING_PICTOGRAMS{
+      "power", "rpm", "mass", "delay", "damping", "airflow", "from", "to", "bend_profile", "bend_direction",
+      "gap_position", "tray_direction", "boat_position"};
+  struct ValueIcon {
+    std::string_view value;
+    std::string_view glyph;
+  };
+  // Glyphs of option values without a picture; any other value shows "◇".
+  static constexpr std::array<ValueIcon, 9> VALUE_ICONS{{{"any", "◇"},
+                                                         {"forward", "→"},
+                                                         {"reverse", "←"},
+                                                         {"right", "→"},
+                                                         {"left", "←"},
+                                                         {"gentle_bend", "╲"},
+                                                         {"quarter_bend", "⤵"},
+                                                         {"left_bend", "↩"},
+                                                         {"right_bend", "↪"}}};
+  static std::string_view _value_glyph(std::string_view value);
+  // The offer section a value's swatch comes from ("" none).
+  static std::string_view _option_section(std::string_view key, std::string_view value);
+  // A page of the selected part's settings radial: "" the first page,
+  // "rotation", "size", "part_material", "surface_modifier", "wire" or a
+  // setting key. `start` is the petal page shown; none opens the page that
+  // holds the current value.
+  void _radial_page(const std::string& page = "", std::optional<int> start = std::nullopt);
+  // Runs a petal's edit, then shows its page again.
+  void _radial_edit(const std::string& page, const std::function<void()>& edit);
+  RadialChoice _value_petal(const std::string& key, const std::string& value) const;
+  std::string _item_title(const PartRecord* part) const;
+  std::string _setting_title(std::string_view kind, std::string_view key) const;
+  std::string _option_name(std::string_view key, std::string_view value) const;
+  std::string _option_detail(std::string_view key, std::string_view value, bool hull = false) const;
+  void _rotate(double change);
+  void _resize(int change);
+  void _step_setting(const std::string& key, long long change);
+  void _set_choice(const std::string& value, const std::string& key);
+  void _remove();
+  // Commits an edited copy of the selected part; false when refused.
+  bool _update_selected(const PartRecord& copy);
+  std::vector<std::string> _material_choices(std::string_view kind) const;
+  std::vector<std::string> _modifier_choices() const;
+  std::vector<std::string> _setting_choices(std::string_view kind, std::string_view key) const;
+  // Materials, coatings, liquids and cargo materials held to what the
+  // player may choose; `placing` for a new part, else a restored one.
+  PartRecord _apply_surface_access(PartRecord part, bool placing = false) const;
+  // The tried definition's base on a trial; the restore rule installed.
+  void _set_up_access(const PartDefinition& definition);
+  std::string trial_base;
+  // The settings page on show ("" the first), while the settings radial is open.
+  std::string radial_page;
+
+  // ---- header, sheets, hints (free_machine_sheets.cpp) ----
+  static constexpr ui::Rect HINT_CARD{20, 141, 440, 86};
+  static constexpr float HINT_X = 350;
+  static constexpr float HINT_STEP = 57;
+  static constexpr float MESSAGE_LONG = 76;  // characters beyond which the status is set smaller
+  // The Back button, the course's budget counter and hint buttons, the Opus
+  // field-height button and the status line.
+  void _build_header();
+  // The header's share of a refresh: the height button, the budget counter.
+  void _refresh_header();
+  // Below the tray when idle: the reference button (course) and the
+  // showcase button (Opus Magnum, developer mode).
+  void _add_idle_extras(ui::Control& layer);
+  // A sheet over the whole screen; returns the column its rows go into.
+  ui::Control* _open_sheet(const std::string& title, const ui::Rect& rect, const PartRecord* part = nullptr);
+  void _close_sheet();
+  void _open_height_sheet();
+  void _set_height(const std::string& rows);
+  void _ask_showcase();
+  void _load_showcase();
+  void _reset();
+  void _clear_layout();
+  void _show_hint(const std::string& actor, const std::string& hint);
+  // Developer mode's reference solution on a course, as the player's parts.
+  void use_reference(const std::vector<PartRecord>& items, const Json& connections) override;
+  void _close_hint();
+  ui::Handle<ui::Control> sheet;
+  ui::Control* sheet_column = nullptr;
+  ui::Handle<ui::Control> hint_card;
+  std::string hint_actor;
+  std::vector<ui::Button*> hint_buttons;
+  ui::Button* back_button = nullptr;
+  ui::Button* field_height_button = nullptr;
+  ui::Button* reference_button = nullptr;
+  ui::Button* showcase_button = nullptr;
+  ui::Control* status_plate = nullptr;
+  BudgetCounter budget_counter;
+  // The rows of the open sheet, for the play-throughs.
+  ui::LineEdit* height_box = nullptr;
+  ui::Button* sheet_confirm = nullptr;
+  ui::Button* sheet_cancel = nullptr;
+  ui::Button* sheet_close = nullptr;
+  // The tray's reset button of the last refresh.
+  ui::Button* reset_button = nullptr;
+
  private:
   std::string _say(std::string_view key) const;
   void _advance_view(double delta);
-  void _resolved(bool success);
+  void _resolved(bool success, int score);
+  void _connect_test_player();
+  void _sync_paused_test();
+  void _test_run_changed(Run* next);
+  void _test_changed();
+  void _test_sought();
+  void _after_victory();
+  void _restart_after_failure();
+  void _edit_after_failure();
+  void _add_won_controls(ui::Control& parent);
+  std::optional<float> _traveller_height() const;
   void _remove_ended_run();
   const DefinitionRef* _definition(std::string_view id) const;
   void _open_category(std::size_t index, int page, std::optional<geometry::Vec2> spot);
@@ -217,6 +362,9 @@ class FreeMachine : public FieldScreen {
   gfx::Vec2 _press_field;
   ScopedConnection _countdown_finished;
   ScopedConnection _run_resolved;
+  std::vector<ScopedConnection> _run_events;
+  std::vector<ScopedConnection> _test_events;
+  bool _refresh_queued = false;
   ScopedConnection _camera_moved;
 };
 

@@ -65,9 +65,7 @@ double FreeMachine::_tap_tolerance() const {
   return scale > 0 ? TAP_TOLERANCE / scale : TAP_TOLERANCE;
 }
 
-void FreeMachine::_remove_ended_run() {
-  if (run && !run->running) _stop();
-}
+void FreeMachine::_remove_ended_run() { _edit_existing_run(); }
 
 bool FreeMachine::_choosing_rope() const {
   if (tool.empty()) return false;
@@ -89,8 +87,12 @@ void FreeMachine::_refresh_board(const PartRecord* preview) {
 }
 
 void FreeMachine::_refresh() {
+  _sync_paused_test();
   _refresh_board();
   if (!shot || !game) return;
+  _refresh_header();
+  // The launch cover is the player's: a rebuild keeps it as it stands.
+  if (controls.get() && console && console->launch_button) cover_open = console->launch_button->opened;
   if (ui::Control* old = controls.get()) {
     // A control of the old layer may be running its own action now.
     old->hide();
@@ -102,6 +104,7 @@ void FreeMachine::_refresh() {
   controls = layer;
   parts_button = nullptr;
   console = nullptr;
+  reset_button = nullptr;
   cancel_tool_button = nullptr;
   wire_cancel_button = nullptr;
   wire_disconnect_button = nullptr;
@@ -109,6 +112,10 @@ void FreeMachine::_refresh() {
   markers = nullptr;
   rope_marker = nullptr;
   rope_cancel_button = nullptr;
+  if (_won) {
+    _add_won_controls(*layer);
+    return;
+  }
   // While wiring or laying a rope the tray gives way to the tool's own controls.
   if (!wiring.empty() || _choosing_rope()) {
     if (!wiring.empty()) {
@@ -116,6 +123,7 @@ void FreeMachine::_refresh() {
     } else {
       _add_rope_controls(*layer);
     }
+    if (ui::Control* card = hint_card.get()) card->move_to_front();
     if (RadialMenu* menu = radial.get()) menu->move_to_front();
     return;
   }
@@ -124,19 +132,26 @@ void FreeMachine::_refresh() {
       !BuildPicker::groups(_palette_in_order(), limited ? layout.budget_limit : -1, layout.spending(layout.parts))
            .empty();
   const bool busy = _running();
+  const bool may_reset = run != nullptr || !layout.parts.empty() || (layout.wires.is_array() && !layout.wires.empty());
   const TrayControls tray = BuildPicker::tray(
-      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, {}, busy,
-      !busy && !countdown, false, run != nullptr, has_groups && !countdown, nullptr, {}, {}, !busy && !countdown);
+      *layer, *game, board_rect.bottom() + 10, [this] { _open_parts(); }, [this] { _start(); }, [this] { _reset(); },
+      busy, !busy && !countdown, may_reset, run != nullptr, has_groups && !countdown, &test_player,
+      [this] { _toggle_test(); }, [this] { _stop_test(); }, test_player.active() || (!busy && !countdown));
   parts_button = tray.parts;
   console = tray.console;
+  if (console && cover_open) console->set_cover_open(true);
+  reset_button = tray.reset;
   if (!tool.empty() && tray.reset) {
     cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },
                                           GarageUi::CREAM, 24, 10);
     cancel_tool_button->tooltip = cancel_tool_button->accessibility_name = _say("cancel");
   } else if (tool.empty() && !busy && !countdown) {
     _add_fixed_outputs(*layer);
+    _add_idle_extras(*layer);
   }
-  // An open menu and the countdown stay above the controls.
+  // An open menu, sheet and hint card stay above the controls.
+  if (ui::Control* open = sheet.get()) open->move_to_front();
+  if (ui::Control* card = hint_card.get()) card->move_to_front();
   if (RadialMenu* menu = radial.get()) menu->move_to_front();
 }
 
@@ -145,7 +160,7 @@ std::string FreeMachine::_hit(gfx::Vec2 point) const {
     const std::string funnel = board.funnel_at(point);
     if (!funnel.empty()) return funnel;
   }
-  return BuildPlacement::hit(_all_parts(), geo(point), _tap_tolerance());
+  return BuildPlacement::hit(_visible_parts(), geo(point), _tap_tolerance());
 }
 
 std::string FreeMachine::_electrical_at(gfx::Vec2 point) const {
@@ -248,7 +263,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     if (opus && (held->kind() == "start" || held->kind() == "finish")) {
       direct = true;
     } else {
-      direct = BuildPlacement::hit({*held}, geo(*field), ON_PART_TOLERANCE) == id;
+      direct = BuildPlacement::hit({_visible(*held)}, geo(*field), ON_PART_TOLERANCE) == id;
     }
     gesture.begin(at, id, direct, touch);
     return;
@@ -297,6 +312,7 @@ void FreeMachine::_field_input(ui::InputEvent& raw) {
     _remove_ended_run();
     selected = id;
     _refresh();
+    _radial_page();
     return;
   }
   if (!id.empty() && (tool.empty() || !port.empty())) {
@@ -384,6 +400,7 @@ void FreeMachine::_show_radial(std::vector<RadialChoice> entries, std::string he
                                std::function<void()> back, bool root_page, int expanded,
                                std::vector<RadialChoice> outer) {
   _close_radial();
+  _close_sheet();
   auto* menu = add<RadialMenu>();
   const ui::Rect bounds = game ? RadialMenu::screen_bounds(*game, *this) : ui::Rect{8, 84, 464, page_height - 168};
   menu->present(bounds, std::move(entries), std::move(heading), std::move(detail), std::move(back),
@@ -469,6 +486,7 @@ bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
                                           game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0,
                                           *def);
   if (kind == "obstacle") part.data["scope"] = "level";
+  part = _apply_surface_access(std::move(part), true);
   const auto placed = BuildPlacement::nearest(part, spot, all, geo(camera.extent()));
   if (!placed) {
     layout.serial = serial_before;
@@ -483,6 +501,7 @@ bool FreeMachine::_try_place(const std::string& id, geometry::Vec2 spot) {
     return false;
   }
   selected = new_id;
+  _message();
   return true;
 }
 
@@ -492,8 +511,9 @@ std::optional<PartRecord> FreeMachine::_drag_part(ui::Vec2 point) const {
   const PartRecord* held = _part(gesture.part);
   const float scale = shot ? camera.display_scale(shot->size()) : 0;
   if (!held || !(scale > 0)) return std::nullopt;
-  PartRecord copy = *held;
-  const geometry::Vec2 at = cells_of(*held);
+  // A paused test's part is dragged from where the test shows it.
+  PartRecord copy = _visible(*held);
+  const geometry::Vec2 at = cells_of(copy);
   const ui::Vec2 travel = point - gesture.origin;
   copy.data["x"] = at.x + travel.x / scale / CELL;
   copy.data["y"] = at.y + travel.y / scale / CELL;
@@ -577,6 +597,7 @@ void FreeMachine::_store_rope(const RopeEnd& first, const RopeEnd& hanging) {
   const std::string id = layout.next_id();
   PartRecord rope = Campaign::player_part(
       id, "rope", marker / CELL, 0, game ? int(json::int_or(game->progress->profile(), "spring_level", 0)) : 0, *def);
+  rope = _apply_surface_access(std::move(rope), true);
   rope.data["attach"] = hanging.id;
   rope.data["hook_to"] = Json::array({hanging.hook.x, hanging.hook.y});
   const std::vector<PartRecord> all = _all_parts();
@@ -632,7 +653,7 @@ std::optional<geometry::Vec2> FreeMachine::_field_at_screen(ui::Vec2 point) cons
 
 bool FreeMachine::_begin_transform(ui::Vec2 first, ui::Vec2 second) {
   if (!gesture.active || !gesture.touch || gesture.part.empty() || _running() || won()) return false;
-  if (_choosing_rope() || radial.get()) return false;
+  if (_choosing_rope() || radial.get() || sheet.get() || !wiring.empty()) return false;
   const PartRecord* held = _part(gesture.part);
   const auto a = _field_at_screen(first);
   const auto b = _field_at_screen(second);

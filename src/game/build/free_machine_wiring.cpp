@@ -87,10 +87,7 @@ void FreeMachine::_cancel_wire() {
   _refresh();
 }
 
-std::string FreeMachine::_title_of(const PartRecord& part) const {
-  if (game && part.definition()) return game->part_name(*part.definition());
-  return part.kind();
-}
+std::string FreeMachine::_title_of(const PartRecord& part) const { return _item_title(&part); }
 
 ui::Button* FreeMachine::_terminal_button(const PartRecord& part, bool output, ui::Vec2 size,
                                           std::function<void()> action) {

@@ -76,6 +76,11 @@ void App::frame() {
   _loop.advance(dt);
   _draw();
   ++_frames_drawn;
+  if (!_after_frame.empty()) {
+    std::vector<std::function<void()>> calls;
+    calls.swap(_after_frame);
+    for (auto& call : calls) call();
+  }
   if (_options.frames >= 0 && _frames_drawn >= static_cast<std::uint64_t>(_options.frames)) _loop.request_quit();
   _pace(start);
 }
@@ -154,6 +159,10 @@ App::Id App::add_drawer(Drawer drawer) {
   const Id id = _next_id++;
   _drawers.emplace_back(id, std::move(drawer));
   return id;
+}
+
+void App::after_next_frame(std::function<void()> call) {
+  if (call) _after_frame.push_back(std::move(call));
 }
 
 void App::remove(Id id) {

@@ -75,6 +75,10 @@ class App {
   // presented, and the screen keeps showing the last one.
   Id add_drawer(Drawer drawer);
   void remove(Id id);
+  // Runs once, after the next frame has been drawn and presented (or kept,
+  // when no drawer drew). A call added while these run waits for the frame
+  // after that one.
+  void after_next_frame(std::function<void()> call);
 
  private:
   AppOptions _options;
@@ -92,6 +96,7 @@ class App {
   Id _next_id = 1;
   std::vector<std::pair<Id, EventListener>> _listeners;
   std::vector<std::pair<Id, Drawer>> _drawers;
+  std::vector<std::function<void()>> _after_frame;
 
   void _pump_events();
   void _draw();

@@ -37,5 +37,21 @@ TEST(FreeBuildTexts, EveryKeyHasItsThreeLanguages) {
   }
 }
 
+TEST(FreeBuildTexts, TheSettingsPetalsHeaderAndSheetsHaveTheirThreeLanguages) {
+  constexpr std::string_view KEYS[] = {
+      "rotation",         "radial_pick_category", "length",          "diameter",         "size",
+      "surface_modifier", "wire",                 "remove_short",    "part_rot_left",    "part_rot_right",
+      "radial_less",      "radial_more",          "cargo_form",      "cargo_material",   "rope_material",
+      "radial_plain_surface", "radial_any_shape", "close",           "back",             "free_sandbox",
+      "build_reference",  "opus_help",            "tap_to_place",    "budget_exceeded",  "locked_part",
+  };
+  for (std::string_view key : KEYS) {
+    const TextRow* row = Strings::row(key);
+    ASSERT_NE(row, nullptr) << key;
+    ASSERT_EQ(row->text.size(), 3u) << key;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(row->text[i].empty()) << key << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace cranklet

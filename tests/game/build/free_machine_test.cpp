@@ -4,6 +4,7 @@
 // during the count drops the run; a sandbox run that misses says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,9 +99,19 @@ TEST_F(Host, TheShowcaseCountsDownThenRunsItsStagesInOrder) {
   ASSERT_NE(m.countdown, nullptr);
   EXPECT_EQ(m.run, nullptr);
   shot("free-machine-opus-countdown");
+  // While it counts, the tray's run, test and Parts controls are shut.
+  ASSERT_NE(m.console, nullptr);
+  EXPECT_TRUE(m.console->launch_button->disabled());
+  EXPECT_TRUE(m.console->toggle_button->disabled());
+  EXPECT_TRUE(!m.parts_button || m.parts_button->disabled());
   // The start box stands 0.3 of the view below its top (the top row clamps it).
   EXPECT_FLOAT_EQ(*m.camera_offset(), 0.0f);
-  frames_until(2.0, [] { return false; });
+  // The later beats over the hosted field, for a person to look at.
+  frames_until(0.75, [] { return false; });
+  shot("free-machine-opus-countdown-2");
+  frames_until(0.7, [] { return false; });
+  shot("free-machine-opus-countdown-1");
+  frames_until(0.55, [] { return false; });
   EXPECT_EQ(m.run, nullptr);
   frames_until(0.2, [&] { return m.run != nullptr; });
   ASSERT_NE(m.run, nullptr);
@@ -120,7 +131,15 @@ TEST_F(Host, TheShowcaseCountsDownThenRunsItsStagesInOrder) {
     expected.push_back(Strings::line(it->message_key, "en"));
   }
   expected.push_back(Strings::line("sandbox_done", "en"));
-  EXPECT_EQ(said, expected);
+  // The run's own events (devices powered, gates, timers) speak between the
+  // stages; the stages themselves come once each, in order.
+  std::vector<std::string> stages;
+  for (const std::string& line : said)
+    if (std::find(expected.begin(), expected.end(), line) != expected.end()) stages.push_back(line);
+  EXPECT_EQ(stages, expected);
+  const std::string powered = Strings::line("powered", "en");
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                          [&](const std::string& line) { return line.rfind(powered.substr(0, 10), 0) == 0; }));
   // The camera went down the field with the chain.
   EXPECT_GT(*m.camera_offset(), 80 * 48 - 768);
 }
@@ -134,6 +153,10 @@ TEST_F(Host, BackDuringTheCountdownDropsTheRun) {
   game->_back();
   frame();
   EXPECT_EQ(m.countdown, nullptr);
+  // The default status again, and the launch button is offered anew.
+  EXPECT_EQ(m.last_message, Strings::line("opus_help", "en"));
+  ASSERT_NE(m.console, nullptr);
+  EXPECT_FALSE(m.console->launch_button->disabled());
   frames_until(3.0, [] { return false; });
   EXPECT_EQ(m.run, nullptr);
   EXPECT_EQ(game->page, "opus_magnum");
@@ -151,6 +174,20 @@ TEST_F(Host, ASandboxRunThatMissesSaysSo) {
   EXPECT_LE(m.run->elapsed, 12.0 + 1e-9);
   EXPECT_EQ(m.last_message, Strings::line("sandbox_missed", "en"));
   shot("free-machine-sandbox-missed");
+}
+
+TEST_F(Host, AnOpusRunThatMissesEndsAfterNinetySeconds) {
+  open("opus_magnum");
+  FreeMachine& m = *screen.get();
+  // The blank machine: its ball stays on the field and never reaches the finish.
+  launch();
+  ASSERT_NE(m.countdown, nullptr);
+  frames_until(3, [&] { return m.run != nullptr; });
+  ASSERT_NE(m.run, nullptr);
+  frames_until(95, [&] { return !m.run->running; });
+  EXPECT_FALSE(m.run->running);
+  EXPECT_NEAR(m.run->elapsed, FreeMachine::OPUS_TIME, 0.05);
+  EXPECT_EQ(m.last_message, Strings::line("sandbox_missed", "en"));
 }
 
 }  // namespace

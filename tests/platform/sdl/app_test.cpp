@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using cranklet::App;
 using cranklet::AppOptions;
@@ -117,4 +118,29 @@ TEST(App, DeferredQuitAndZeroFrames) {
   ASSERT_TRUE(none.open(headless(0))) << none.error();
   EXPECT_EQ(none.run(), 0);
   EXPECT_EQ(none.frames_drawn(), 0u);
+}
+
+TEST(App, AfterNextFrameRunsOnceAfterTheFrameIsDrawn) {
+  App app;
+  ASSERT_TRUE(app.open(headless(-1))) << app.error();
+  int draws = 0;
+  std::vector<int> seen;
+  app.add_drawer([&](SDL_Renderer*) {
+    ++draws;
+    return true;
+  });
+  app.after_next_frame([&] {
+    seen.push_back(draws);
+    // Asked for from inside: it waits for the frame after.
+    app.after_next_frame([&] { seen.push_back(draws); });
+  });
+  EXPECT_TRUE(seen.empty()) << "nothing runs before a frame";
+  app.frame();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], 1) << "it ran after that frame was drawn";
+  app.frame();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], 2);
+  app.frame();
+  EXPECT_EQ(seen.size(), 2u) << "one-shot";
 }
