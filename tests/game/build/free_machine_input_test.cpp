@@ -730,6 +730,8 @@ TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField)
     ASSERT_GE(glyph, 0) << t.glyph;
     ASSERT_GE(box, 0) << t.glyph << ": no 48 x 46 button over the terminal";
     EXPECT_GT(box, picture) << t.glyph;
+    // See-through, so the part it stands on stays in sight.
+    EXPECT_LT(all[box].style.background.a, 0.75f) << t.glyph;
     EXPECT_GT(glyph, box) << t.glyph;
     // Drawn inside its button, under the clip of the field rectangle.
     const gfx::Vec2 g = all[glyph].world_points().at(0);
