@@ -329,6 +329,7 @@ void Game::_render() {
   if (is_field_page(page)) {
     if (page == "sandbox") _draw_activities();
     _draw_field_page();
+    if (page == "sandbox" && free_view) _keep_activities_clear(free_view->field_rect());
   }
   if (page == "journey") _draw_map();
   if (page == "shop") _draw_shop();

@@ -206,6 +206,10 @@ class Game : public ui::Control {
   void _draw_footer();
   void _draw_chat_shortcut();
   void _draw_activities();
+  // The sandbox's activity buttons moved clear of its field's frame (a tall
+  // page gives the field the column's width but for the buttons' own).
+  void _keep_activities_clear(const ui::Rect& field);
+  std::vector<ui::Handle<ui::Control>> _activity_buttons;
   void _tap_tab(const std::string& tab);
   bool _tab_available(std::string_view tab) const;
   void refresh_lesson_tabs();

@@ -171,6 +171,7 @@ void Game::_draw_chat_shortcut() {
 }
 
 void Game::_draw_activities() {
+  _activity_buttons.clear();
   if (_hide_development()) return;
   ui::Control& root = *page_root.get();
   const auto& events = StoryData::ACTIVITY_EVENTS;
@@ -182,6 +183,24 @@ void Game::_draw_activities() {
     b->tooltip = say(key);
     b->accessibility_name = say(key);
     GarageUi::icon(*b, {4, 5, 43, 43}, key);
+    _activity_buttons.push_back(b);
+  }
+}
+
+void Game::_keep_activities_clear(const ui::Rect& field) {
+  // Beside the field's 6-unit ink frame: at their own place when there is
+  // room, else centred in what the column leaves beside the frame.
+  constexpr float FRAME = 6;
+  const float left = field.x - FRAME, right = field.right() + FRAME;
+  for (const auto& handle : _activity_buttons) {
+    ui::Control* b = handle.get();
+    if (!b || field.w <= 0) continue;
+    const ui::Rect r = b->rect();
+    if (r.x < 240) {
+      b->set_position({std::min(r.x, (left - r.w) / 2), r.y});
+    } else {
+      b->set_position({std::max(r.x, right + (480 - right - r.w) / 2), r.y});
+    }
   }
 }
 

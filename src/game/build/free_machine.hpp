@@ -156,6 +156,8 @@ class FreeMachine : public FieldScreen {
 
   // ---- wiring ----
   static constexpr double WIRE_TARGET_REACH = 35.0;
+  // The opacity of a terminal button's fill over the part under it.
+  static constexpr float TERMINAL_FILL = 0.5f;
   // A switch or timer with no wire of the level's own from it.
   bool _can_edit_wire(std::string_view id) const;
   // What the source may feed: a fixed source only the player's parts.

@@ -204,8 +204,14 @@ void FreeMachine::_resolved(bool success, int score) {
   }
   _won = true;
   reward = game->course_reward;
+  // The status goes with its plate: an empty dark strip over the field
+  // would stay behind through the victory and the result card.
   last_message.clear();
-  if (status) status->set_text("");
+  if (status) {
+    status->set_text("");
+    status->set_visible(false);
+  }
+  if (status_plate) status_plate->set_visible(false);
   ui::Handle<FreeMachine> self(this);
   if (run) _victory = Victory::play(*this, board_rect, _say("game"), *run, [self] {
     if (self) self->_after_victory();

@@ -101,6 +101,10 @@ ui::Button* FreeMachine::_terminal_button(const PartRecord& part, bool output, u
                                         output ? GarageUi::GOLD : GarageUi::TEAL, size.y >= 46 ? 24 : 18, 10);
   button->tooltip = button->accessibility_name = _title_of(part);
   if (!acts) button->mouse_filter = ui::MouseFilter::ignore;
+  // The button stands on the part it wires: the part must show through.
+  for (gfx::StyleBox* style : {&button->style_normal, &button->style_hover, &button->style_pressed,
+                               &button->style_disabled})
+    style->background.a *= TERMINAL_FILL;
   return button;
 }
 

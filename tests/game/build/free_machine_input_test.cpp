@@ -730,6 +730,8 @@ TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField)
     ASSERT_GE(glyph, 0) << t.glyph;
     ASSERT_GE(box, 0) << t.glyph << ": no 48 x 46 button over the terminal";
     EXPECT_GT(box, picture) << t.glyph;
+    // See-through, so the part it stands on stays in sight.
+    EXPECT_LT(all[box].style.background.a, 0.75f) << t.glyph;
     EXPECT_GT(glyph, box) << t.glyph;
     // Drawn inside its button, under the clip of the field rectangle.
     const gfx::Vec2 g = all[glyph].world_points().at(0);
@@ -754,6 +756,45 @@ TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField)
   EXPECT_EQ(said, m().last_message);
   ASSERT_GE(status, 0);
   EXPECT_LT(all[status].world_points().at(0).y, field.bottom());
+}
+
+// The sandbox's activity buttons stand at their place beside the field,
+// and on a tall page, where the field grows to the column's width, they
+// move clear of its frame and still open their activity.
+TEST_F(Field, TheSandboxsActivityButtonsKeepClearOfTheFieldOnEveryPageHeight) {
+  for (float height : {920.0f, 1100.0f}) {
+    tree.set_size({480, height});
+    open("sandbox");
+    ASSERT_EQ(m().page_height, height);
+    const ui::Rect field = m().shot->global_rect();
+    const ui::Rect framed{field.x - 6, field.y - 6, field.w + 12, field.h + 12};
+    int found = 0;
+    for (const char* key : {"calendar", "gift", "dice", "trophy"}) {
+      ui::Control* b = nullptr;
+      for (const auto& h : game->_activity_buttons)
+        if (h.get() && h.get()->accessibility_name == game->say(key)) b = h.get();
+      ASSERT_NE(b, nullptr) << key;
+      ++found;
+      const ui::Rect r = b->global_rect();
+      const bool overlaps = r.x < framed.right() && framed.x < r.right() && r.y < framed.bottom() && framed.y < r.bottom();
+      EXPECT_FALSE(overlaps) << key << " at page height " << height;
+      EXPECT_GE(r.x, 0) << key;
+      EXPECT_LE(r.right(), 480) << key;
+      if (height == 920) {
+        EXPECT_TRUE(r.x == 7 || r.x == 421) << key << " moved although there was room";
+      }
+    }
+    EXPECT_EQ(found, 4);
+    // A tap on the calendar reaches it through the router.
+    ui::Control* calendar = game->_activity_buttons.front().get();
+    ASSERT_NE(calendar, nullptr);
+    const ui::Rect r = calendar->global_rect();
+    tap(ui::Vec2{r.x + r.w / 2, r.y + r.h / 2});
+    EXPECT_NE(game->overlay_kind, CardKind::none) << "the activity's card did not open at " << height;
+    if (height > 920) shot("free-sandbox-tall");
+    game->queue_free();
+    frame();
+  }
 }
 
 TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {

@@ -292,6 +292,10 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   shot("free-machine-course-running");
   frames_until(30, [&] { return m().won(); });
   ASSERT_TRUE(m().won());
+  // The status line says nothing now, and its plate goes with it.
+  ASSERT_NE(m().status_plate, nullptr);
+  EXPECT_FALSE(m().status_plate->visible());
+  EXPECT_FALSE(m().status->visible());
   EXPECT_EQ(cleared(), 11);
   EXPECT_TRUE(m()._victory.get());
   EXPECT_EQ(json::int_or(m().reward, "stars", -1), json::int_or(game->course_reward, "stars", -2));
