@@ -50,11 +50,6 @@ class FakePage final : public page::Bridge {
     std::string name, mime, data;
   };
   std::vector<Download> downloads;
-  std::string modal;                  // the dialog shown modally, if any
-  std::optional<std::string> chosen;  // the file a person picked
-  bool read_fails = false;
-  int file_reads = 0;
-  std::vector<page::Id> aborted;
 
   bool available() const override { return true; }
   files::Status create(std::string_view id, std::string_view tag) override { return create_in(id, tag, ""); }
@@ -200,41 +195,6 @@ class FakePage final : public page::Bridge {
     downloads.push_back({std::string(name), std::string(mime), std::string(data)});
     return ok();
   }
-  // Modal dialogs: the page sends "close" to a dialog it closes.
-  files::Status open_modal(std::string_view id) override {
-    Element* e = at(id);
-    if (!e || e->tag != "dialog") return no();
-    modal = id;
-    return ok();
-  }
-  files::Status close_modal(std::string_view id) override {
-    if (!at(id) || modal != id) return no();
-    modal.clear();
-    fire(std::string(id), "close");
-    return ok();
-  }
-  // A file input's chosen file: its size, then a read answered by deliver().
-  std::optional<std::size_t> chosen_file_size(std::string_view id) const override {
-    if (!at(id) || !chosen) return std::nullopt;
-    return chosen->size();
-  }
-  page::Id read_chosen_file(std::string_view id, page::FileRead, std::size_t max_bytes,
-                            std::function<void(const page::FileText&)> done) override {
-    if (!at(id) || !chosen || !done) return 0;
-    ++file_reads;
-    const page::Id read = _next++;
-    const std::string data = *chosen;
-    const bool fails = read_fails || data.size() > max_bytes;
-    answers.push_back([this, read, data, fails, done] {
-      if (std::find(aborted.begin(), aborted.end(), read) != aborted.end()) return;
-      page::FileText file;
-      file.ok = !fails;
-      if (!fails) file.text = data;
-      done(file);
-    });
-    return read;
-  }
-  void abort_read(page::Id read) override { aborted.push_back(read); }
   void write_clipboard(std::string_view t, std::function<void(files::Status)> done) override {
     const Clip mode = clipboard;
     const std::string copied(t);
@@ -255,6 +215,7 @@ class FakePage final : public page::Bridge {
   struct PickedFile {
     std::string data_url;  // what a data-URL read gives
     std::size_t size = 0;  // what the page tells of its size
+    bool unreadable = false;  // the read fails (the file went away)
   };
   std::map<std::string, PickedFile> picked_files;  // file input id -> its file
   std::map<page::Id, bool> reads;                  // started reads -> still running
@@ -282,7 +243,7 @@ class FakePage final : public page::Bridge {
     const page::Id rid = _next++;
     reads[rid] = true;
     page::FileText result;
-    result.ok = it->second.size <= max_bytes;
+    result.ok = it->second.size <= max_bytes && !it->second.unreadable;
     if (result.ok) result.text = it->second.data_url;
     answers.push_back([this, rid, result, done] {
       if (!reads[rid]) return;
