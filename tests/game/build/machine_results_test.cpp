@@ -122,6 +122,60 @@ TEST_F(Results, APhysicalFailureShowsTheCardWhoseStartOverClearsAndWhoseEditKeep
   }
 }
 
+// The hand on the guide panel's own button, if the panel has one.
+field::GuideFocus* guide_hand(MachineScreen& screen) {
+  ui::Control* panel = screen.guide.get();
+  if (!panel) return nullptr;
+  for (std::size_t i = 0; i < panel->child_count(); ++i)
+    if (auto* hand = dynamic_cast<field::GuideFocus*>(panel->child(i))) return hand;
+  return nullptr;
+}
+
+TEST_F(Results, NoPointerShowsUnderTheFailureCardOrTheResultCardAndItComesBackWithThePage) {
+  funnel_out_of_reach();
+  open_lesson(1);
+  place_due();
+  launch();
+  until_resolved();
+  ASSERT_EQ(game->overlay_kind, CardKind::failure);
+  wait(0.3);
+  EXPECT_FALSE(aimed()) << "the launch button under the card is not the next thing to touch";
+  shot("lesson-failure-card-no-pointer");
+  ASSERT_TRUE(tap_named(game->say("failure_edit")));
+  EXPECT_EQ(m().phase(), "run");
+  ASSERT_TRUE(aimed());
+  EXPECT_TRUE(m().tray.run->global_rect().contains(*aimed()));
+
+  // A pass: the guide's Next keeps its hand until the result card covers it,
+  // and gets it back once Back has put the card away.
+  game->queue_free();
+  game = nullptr;
+  screen = nullptr;
+  frame();
+  Campaign::set_content_root("");
+  own_content = false;
+  open_lesson(1);
+  place_due();
+  launch();
+  until_resolved();
+  ASSERT_TRUE(state().won);
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_TRUE(guide_hand(m())->visible()) << "during the victory the guide's Next is pointed at";
+  ASSERT_TRUE(result_card_shown());
+  wait(0.2);
+  EXPECT_FALSE(aimed());
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_FALSE(guide_hand(m())->visible());
+  shot("lesson-result-card-no-pointer");
+  tree.feed(ui::InputEvent::key_press(ui::Key::escape));
+  tree.feed(ui::InputEvent::key_release(ui::Key::escape));
+  wait(0.2);
+  ASSERT_EQ(game->overlay_kind, CardKind::none);
+  ASSERT_TRUE(screen.get());
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_TRUE(guide_hand(m())->visible());
+}
+
 TEST_F(Results, APassWhoseSaveFailsStaysUnwonAndChangesNothing) {
   open_lesson(1);
   place_due();
