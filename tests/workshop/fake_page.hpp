@@ -235,7 +235,7 @@ class FakePage final : public page::Bridge {
     reads[read] = true;
     page::FileText file;
     if (picked != picked_files.end()) {
-      file.ok = picked->second.size <= max_bytes;
+      file.ok = picked->second.size <= max_bytes && !picked->second.unreadable;
       if (file.ok) file.text = picked->second.data_url;
     } else {
       file.ok = !read_fails && chosen->size() <= max_bytes;
@@ -274,6 +274,7 @@ class FakePage final : public page::Bridge {
   struct PickedFile {
     std::string data_url;  // what a data-URL read gives
     std::size_t size = 0;  // what the page tells of its size
+    bool unreadable = false;  // the read fails (the file went away)
   };
   std::map<std::string, PickedFile> picked_files;  // file input id -> its file
   std::map<page::Id, bool> reads;                  // started reads -> still running

@@ -25,9 +25,15 @@ struct WebPackFile : PackPageFixture {
   }
   std::string status() const { return page.get(std::string(PackFileDialog::STATUS_ID)).text; }
   bool dialog_shown() const { return page.exists(PackFileDialog::DIALOG_ID); }
-  void choose_file(const std::string& data) {
-    page.chosen = data;
-    page.fire(std::string(PackFileDialog::INPUT_ID), "change");
+  void choose_file(const std::string& data, bool unreadable = false) {
+    const std::string input(PackFileDialog::INPUT_ID);
+    page.picked_files[input] = FakePage::PickedFile{data, data.size(), unreadable};
+    page.fire(input, "change");
+  }
+  std::size_t running_reads() const {
+    std::size_t n = 0;
+    for (const auto& [id, running] : page.reads) n += running ? 1 : 0;
+    return n;
   }
 };
 
@@ -46,26 +52,24 @@ TEST_F(WebPackFile, TheDialogMeasuresTheFileReadsItAndClosesOnSuccess) {
   EXPECT_EQ(page.get(std::string(PackFileDialog::STATUS_ID)).attributes.at("aria-live"), "polite");
   EXPECT_EQ(status(), "Выберите экспортированный файл пака.");
   EXPECT_EQ(page.get(std::string(PackFileDialog::CANCEL_ID)).text, "Отмена");
-  EXPECT_EQ(page.modal, dialog);
+  EXPECT_TRUE(page.modals[dialog]);
   EXPECT_EQ(page.focused, input);
   // One at a time.
   const std::size_t elements = page.elements.size();
   ASSERT_TRUE(tap("Открыть JSON"));
   EXPECT_EQ(page.elements.size(), elements);
 
-  // Over the limit: refused by its size, never read.
-  choose_file(std::string(PackEditor::MAX_FILE_BYTES + 1, ' '));
+  // Over the limit: refused by its size, never read, the input cleared.
+  page.pick(input, "", PackEditor::MAX_FILE_BYTES + 1);
   EXPECT_EQ(status(), "Файл пака слишком большой.");
-  EXPECT_EQ(page.file_reads, 0);
-  EXPECT_EQ(page.get(input).value, "");
+  EXPECT_TRUE(page.reads.empty());
+  EXPECT_FALSE(page.picked_files.count(input));
   // A failed read: said so, the input usable again.
-  page.read_fails = true;
-  choose_file("{}");
+  choose_file("{}", true);
   EXPECT_EQ(page.get(input).attributes.count("disabled"), 1u);
   page.deliver();
   EXPECT_EQ(status(), "Не удалось прочитать файл пака.");
   EXPECT_EQ(page.get(input).attributes.count("disabled"), 0u);
-  page.read_fails = false;
   // A text that is no pack code: the reader's message on the status line.
   choose_file("{\"format\": 1}");
   page.deliver();
@@ -80,7 +84,7 @@ TEST_F(WebPackFile, TheDialogMeasuresTheFileReadsItAndClosesOnSuccess) {
   choose_file(code);
   page.deliver();
   EXPECT_FALSE(dialog_shown());
-  EXPECT_TRUE(page.modal.empty());
+  EXPECT_FALSE(page.modals[dialog]);
   EXPECT_EQ(page.focused, "canvas");
   EXPECT_TRUE(page.listeners.empty());
   frame();
@@ -109,7 +113,8 @@ TEST_F(WebPackFile, CancelEscapeAndLeavingThePageCloseTheDialogAndDropALateRead)
     c.close();
     EXPECT_FALSE(dialog_shown()) << c.name;
     EXPECT_EQ(page.focused, "canvas") << c.name;
-    EXPECT_EQ(page.aborted.size(), std::size_t(&c - cases.data() + 1)) << c.name;
+    EXPECT_EQ(page.reads.size(), std::size_t(&c - cases.data() + 1)) << c.name;
+    EXPECT_EQ(running_reads(), 0u) << c.name;
     EXPECT_TRUE(page.listeners.empty()) << c.name;
     page.deliver();
     frame();
