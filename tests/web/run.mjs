@@ -3,7 +3,8 @@
 // frame, screenshots it, taps the workshop's button and hears the sound start,
 // taps the canvas, proves a saved file outlives a
 // reload, works the page bridge on a test element and the back action, the
-// workshop's story and mentor-lines sections (story.mjs), and
+// workshop's story and mentor-lines sections (story.mjs), the pack file
+// dialog and the sprite picker (packs.mjs), and
 // fails on any console error or uncaught exception. A browser that cannot
 // start is a failure, never a skip.
 //
@@ -17,6 +18,7 @@ import { fileURLToPath } from "node:url";
 
 import { CHROMIUM_ARGS, findChromium, pngPixel, projectDiscoveryMissed, serve } from "./lib.mjs";
 import { checkExchange } from "./exchange.mjs";
+import { checkPacks, checkSpritePicker } from "./packs.mjs";
 import { checkProjectService } from "./project.mjs";
 import { checkWorkshop } from "./workshop.mjs";
 import { checkStory } from "./story.mjs";
@@ -333,6 +335,8 @@ async function main() {
 
     await checkWorkshop({ browser, base, check, problems, outDir });
     await checkExchange({ browser, base, check, problems, outDir });
+    await checkPacks({ browser, base, check, problems, outDir });
+    await checkSpritePicker({ browser, base, check, problems, outDir });
     await checkStory({ browser, base, check, problems, outDir });
     await checkProjectService({ browser, root, siteDir, check, problems });
   } finally {
