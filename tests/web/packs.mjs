@@ -193,6 +193,16 @@ export async function checkPacks({ browser, base, check, problems, outDir }) {
     check(await inputFree(), "packs: after the message the input is enabled and cleared");
     check(!(await waitFor(page, (c) => c.text.startsWith("Новый пак · "), 500)), "packs: a refused file opens no review");
 
+    // A title with a byte that is not UTF-8: the reader refuses the text.
+    const broken = Buffer.from(packFile(400).toString("utf8").replace("Находки мастерской", "Находки \u0001"));
+    broken[broken.indexOf(1)] = 0xff;
+    await page.locator(`#${INPUT}`).setInputFiles({ name: "broken.pack.json", mimeType: "application/json", buffer: broken });
+    await page.waitForFunction(([id, w]) => document.getElementById(id)?.textContent !== w, [STATUS, refused], { timeout: 10000 }).catch(() => {});
+    const notText = await status();
+    check(notText.startsWith("JSON пака, строка ") && notText.includes("UTF-8"), "packs: a file that is not UTF-8 is refused", notText);
+    check(await inputFree(), "packs: after that refusal the input is enabled and cleared");
+    check(!(await waitFor(page, (c) => c.text.startsWith("Новый пак · "), 500)), "packs: a file that is not UTF-8 opens no review");
+
     // A valid pack of exactly the limit is read; the review opens.
     await page.locator(`#${INPUT}`).setInputFiles({ name: "workshop_extras.pack.json", mimeType: "application/json",
                                                      buffer: packFile(MAX_FILE_BYTES) });
