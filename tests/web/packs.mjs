@@ -7,8 +7,8 @@
 // dialog, keep the pack page and give the focus back to the canvas.
 // The sprite page's picker, opened from the pack form: a PNG one byte over
 // its limit is refused before a byte is read, a text claiming to be a PNG by
-// its file type is refused by its header, a real PNG loads; Escape closes
-// the picker and gives the focus back to the canvas.
+// its file type is refused by its header, a real PNG loads; Escape and
+// "Отмена" close the picker and give the focus back to the canvas.
 import path from "node:path";
 import zlib from "node:zlib";
 import { projectDiscoveryMissed } from "./lib.mjs";
@@ -299,6 +299,12 @@ export async function checkSpritePicker({ browser, base, check, problems, outDir
     await page.locator(`#${INPUT}`).setInputFiles({ name: "sprite.png", mimeType: "image/png", buffer: Buffer.from("not a picture") });
     check(await waitGone(), "sprite: a chosen file closes the picker");
     check(Boolean(await status("Не удалось прочитать PNG.")), "sprite: a text posing as a PNG is refused by its header");
+
+    // "Отмена" closes it as Escape does.
+    if (!(await openPicker("to cancel"))) return;
+    await page.locator("#cranklet-sprite-cancel").click();
+    check(await waitGone(), "sprite: \"Отмена\" closes the picker and removes it");
+    check((await focused()) === "canvas", "sprite: after \"Отмена\" the canvas has the focus", await focused());
 
     // A real PNG of exactly the limit loads.
     if (!(await openPicker("for a PNG"))) return;
