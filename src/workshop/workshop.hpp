@@ -610,7 +610,8 @@ class Workshop : public ui::Control {
   std::string _palette_key;
   ui::Handle<PackEditor> _pack_editor;
   ui::Handle<AssetEditor> _asset_editor;
-  std::shared_ptr<PackTextCache> _library_texts;
+  // Texts of packs and definitions kept for the library and draft writes.
+  mutable std::shared_ptr<PackTextCache> _library_texts;
 };
 
 }  // namespace cranklet

@@ -9,6 +9,8 @@
 #include "platform/storage.hpp"
 #include "workshop/local_project_api.hpp"
 #include "workshop/story_code.hpp"
+#include "workshop/story_web_editor.hpp"
+#include "workshop/web_dialogue.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -186,10 +188,21 @@ void Workshop::_save_project() {
     _project_message("Откройте исходник, чтобы привязать черновик к версии проекта.");
     return;
   }
-  // The open editor keeps what is typed in it first.
-  if (_project_page() == "level") {
+  // The open editor keeps what is typed in it first, through its own
+  // receiver; what it refuses is shown and nothing goes out.
+  const std::string page = _project_page();
+  std::string refused;
+  if (page == "level") {
     if (_title_ru) _rename(_title_ru->text(), "ru");
     if (_title_en) _rename(_title_en->text(), "en");
+  } else if ((page == "story" || page == "entry_story") && story_web_editor && story_web_editor->built()) {
+    refused = story_web_editor->save_current();
+  } else if (page == "dialogue" && web_dialogue && web_dialogue->built()) {
+    refused = web_dialogue->save_current();
+  }
+  if (!refused.empty()) {
+    _project_message(refused);
+    return;
   }
   std::string text;
   if (number == 0) {

@@ -17,6 +17,8 @@
 #include "workshop/local_project_api.hpp"
 #include "workshop/story_code.hpp"
 #include "workshop/story_draft.hpp"
+#include "workshop/story_web_editor.hpp"
+#include "workshop/fake_page.hpp"
 #include "workshop/page_at.hpp"
 #include "workshop/screen_fixture.hpp"
 
@@ -27,6 +29,7 @@ using testing::PageAt;
 using testing::ServiceFixture;
 
 constexpr const char* LEVEL_11 = "content/journey/11.json";
+constexpr const char* ENTRY = "content/entry-story.json";
 constexpr const char* UNBOUND =
     "Черновик не привязан к версии проекта. При необходимости выгрузите его перед открытием исходника.";
 
@@ -35,15 +38,33 @@ struct ProjectTools : testing::ScreenFixture {
   std::unique_ptr<http::Client> client = http::make_client();
   PageAt page = PageAt::served_by(service.port());
 
+  // A page that builds the browser's own sections (stories, mentor lines),
+  // served by the service.
+  testing::FakePage browser;
+  // The workshop goes before the pages and the client it hangs on.
+  void TearDown() override {
+    ws = nullptr;
+    tree.reset();
+  }
+
   void open_served(PageAt at) {
     page = std::move(at);
+    open_on(page);
+  }
+  void open_in_browser(int port) {
+    browser.served_protocol = "http:";
+    browser.served_host = "127.0.0.1";
+    browser.served_origin = "http://127.0.0.1:" + std::to_string(port);
+    open_on(browser);
+  }
+  void open_on(page::Bridge& at) {
     ws = nullptr;
     tree = std::make_unique<ui::UiTree>(ui::Vec2{1280, 900});
     WorkshopServices services;
     services.user_dir = dir.path();
     services.locale = "ru_RU.UTF-8";
     services.http = client.get();
-    services.page = &page;
+    services.page = &at;
     ws = tree->root().add<Workshop>(std::move(services));
     ws->start();
     settle();
@@ -204,15 +225,20 @@ TEST_F(ProjectTools, PackagedLevelIsUnboundAndLateRepliesLeaveTheNewDraftAlone) 
   EXPECT_EQ(notice(), std::string("Ненумерованный уровень\nСохранено в ") + LEVEL_11);
 }
 
+// A stand-in build that waits for a "release" file beside it, then fails
+// when a "fail" file lies there too, else writes its package.
+std::string gated_build(const testing::TempDir& tools) {
+  return testing::write_script(tools, "build.sh",
+                               "i=0; while [ ! -e '" + tools.file("release") +
+                                   "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                                   "if [ -e '" + tools.file("fail") + "' ]; then echo broken >&2; exit 3; fi\n"
+                                   "printf APK > \"$2\"\n");
+}
+
 TEST_F(ProjectTools, BuildIsPolledToDoneThenToFailedWithThePreviousPackage) {
   testing::TempDir tools;
   const std::string release = tools.file("release");
-  const std::string command =
-      testing::write_script(tools, "build.sh",
-                            "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
-                            "if [ -e '" + tools.file("fail") + "' ]; then echo broken >&2; exit 3; fi\n"
-                            "printf APK > \"$2\"\n");
-  ServiceFixture builder(command);
+  ServiceFixture builder(gated_build(tools));
   open_served(PageAt::served_by(builder.port()));
   ASSERT_TRUE(ws->_project_api->available());
   const auto run_build = [&] {
@@ -274,13 +300,13 @@ TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
 }
 
 
+Json story_with(const std::string& text) {
+  Json line = StoryData::new_line();
+  line["text"] = Json::object({{"ru", text}});
+  return Json::object({{"first_launch", Json::array({line})}});
+}
+
 TEST_F(ProjectTools, TheEntryStoryIsOpenedFromTheProjectAndSavedBackUnderItsRevision) {
-  constexpr const char* ENTRY = "content/entry-story.json";
-  const auto story_with = [](const std::string& text) {
-    Json line = StoryData::new_line();
-    line["text"] = Json::object({{"ru", text}});
-    return Json::object({{"first_launch", Json::array({line})}});
-  };
   // The project's story differs from the packaged one the workshop holds.
   ASSERT_TRUE(files::write_atomic(service.project().file(ENTRY), StoryCode::text(story_with("Из проекта")) + "\n").ok);
   open_served(PageAt::served_by(service.port()));
@@ -335,6 +361,184 @@ TEST_F(ProjectTools, TheEntryStoryIsOpenedFromTheProjectAndSavedBackUnderItsRevi
   ASSERT_TRUE(tap("Сюжет игры"));
   EXPECT_FALSE(ws->_project_busy);
   EXPECT_EQ(ws->_workspace_page(), "entry_story");
+}
+
+TEST_F(ProjectTools, AStoryPageOpenWhenALevelArrivesShowsThatLevelsStory) {
+  open_served(PageAt::served_by(service.port()));
+  choose_journey_level(11);
+  settle();
+  ASSERT_EQ(ws->_source_lesson, 11);
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  std::shared_ptr<StoryDraft> before = ws->_story_sessions["story"];
+  ASSERT_TRUE(before);
+  before->append();
+  // The project's level comes in again while the page is open: the page
+  // stays and shows the arrived level's story, not the unsaved draft.
+  ws->_open_project_source(11);
+  settle();
+  EXPECT_EQ(ws->_workspace_page(), "story");
+  std::shared_ptr<StoryDraft> after = ws->_story_sessions["story"];
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  const Json* story = json::find(ws->level().data, "story");
+  EXPECT_EQ(after->data, story ? *story : Json::object());
+}
+
+TEST_F(ProjectTools, OnAStoryPageTheToolsActOnTheLevelThroughEveryState) {
+  testing::TempDir tools;
+  ServiceFixture builder(gated_build(tools));
+  open_served(PageAt::served_by(builder.port()));
+  ASSERT_TRUE(ws->_project_api->available());
+  const auto run_build = [&] {
+    for (int i = 0; i < 200 && ws->_project_building; ++i) {
+      tree->tick(0.85f);
+      settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  // A packaged journey level under the story page: nothing bound yet.
+  ws->_replace(Campaign::load_reference(11), "", true, 11, "");
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  ASSERT_EQ(ws->_workspace_page(), "story");
+  const std::string target = "Уровень 11 · " + ws->_title_for("ru");
+  EXPECT_EQ(notice(), target + "\n" + UNBOUND);
+  EXPECT_FALSE(save_enabled());
+  ASSERT_NE(button("Открыть исходник"), nullptr);
+  shot("project_tools_story_unbound");
+
+  ASSERT_TRUE(tap("Открыть исходник"));
+  EXPECT_EQ(notice(), target + "\nОткрываю исходник…");
+  EXPECT_FALSE(save_enabled());
+  EXPECT_TRUE(button("Собрать APK")->disabled());
+  shot("project_tools_story_busy");
+  settle();
+  EXPECT_EQ(ws->_workspace_page(), "story");
+  EXPECT_FALSE(ws->_source_revision.empty());
+  EXPECT_EQ(notice(), target + "\nОткрыт " + LEVEL_11);
+  EXPECT_TRUE(save_enabled());
+  EXPECT_EQ(button("Открыть исходник"), nullptr);
+
+  // The level changed in the project meanwhile: refused, the page stays and
+  // offers the source again.
+  const std::string elsewhere = builder.read(LEVEL_11) + "\n";
+  ASSERT_TRUE(files::write_atomic(builder.project().file(LEVEL_11), elsewhere).ok);
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(ws->_project_conflict, "/documents/levels/11");
+  EXPECT_EQ(builder.read(LEVEL_11), elsewhere);
+  EXPECT_EQ(ws->_workspace_page(), "story");
+  EXPECT_EQ(notice().rfind(target + "\n", 0), 0u);
+  EXPECT_EQ(notice().find("Сохранено"), std::string::npos);
+  ASSERT_NE(button("Открыть исходник"), nullptr);
+  shot("project_tools_story_conflict");
+
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  EXPECT_TRUE(ws->_project_building);
+  EXPECT_EQ(notice(), target + "\nСобираю APK из исходников проекта…");
+  EXPECT_FALSE(save_enabled());
+  shot("project_tools_story_building");
+  ASSERT_TRUE(files::write_atomic(tools.file("release"), "").ok);
+  run_build();
+  ASSERT_FALSE(ws->_project_building);
+  EXPECT_EQ(notice().rfind(target + "\nAPK собран\n", 0), 0u) << notice();
+  EXPECT_NE(notice().find("\nSHA-256  "), std::string::npos);
+  shot("project_tools_story_built");
+
+  ASSERT_TRUE(files::write_atomic(tools.file("fail"), "").ok);
+  ASSERT_TRUE(tap("Собрать APK"));
+  settle();
+  run_build();
+  EXPECT_EQ(notice().rfind(target + "\nСборка завершилась ошибкой. ", 0), 0u) << notice();
+  EXPECT_NE(notice().find("\nПредыдущий APK  "), std::string::npos) << notice();
+  EXPECT_EQ(ws->_workspace_page(), "story");
+  shot("project_tools_story_build_failed");
+}
+
+TEST_F(ProjectTools, TheOpenEditorKeepsWhatIsTypedBeforeTheProjectSave) {
+  open_in_browser(service.port());
+  ASSERT_TRUE(ws->_project_api->available());
+  choose_journey_level(11);
+  settle();
+  const std::string target = "Уровень 11 · " + ws->_title_for("ru");
+  const auto choose = [this](const std::string& select, const std::string& value) {
+    browser.elements[select].value = value;
+    browser.fire(select, "change");
+  };
+
+  // The level's story: the text box's last value, never announced by an
+  // input event, goes out; what the editor refuses stops the save.
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  ASSERT_TRUE(browser.exists("cranklet-story"));
+  browser.click("cranklet-story-add-line");
+  const std::string before = service.read(LEVEL_11);
+  std::string long_text;
+  for (int i = 0; i < 2100; ++i) long_text += "ё";
+  browser.elements["cranklet-story-text"].value = long_text;
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  EXPECT_FALSE(ws->_project_busy) << "nothing is sent";
+  settle();
+  EXPECT_EQ(service.read(LEVEL_11), before);
+  const std::string refusal = ws->story_web_editor->save_current();
+  ASSERT_FALSE(refusal.empty());
+  EXPECT_EQ(notice(), target + "\n" + refusal);
+
+  browser.elements["cranklet-story-text"].value = "Сказано перед сохранением";
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(notice(), target + "\nСохранено в " + LEVEL_11);
+  EXPECT_EQ(ws->_workspace_page(), "story") << "the page stays open";
+  LevelResult saved = LevelData::parse(service.read(LEVEL_11));
+  ASSERT_TRUE(saved.ok) << saved.error;
+  const Json* story = json::find(saved.level.data, "story");
+  ASSERT_TRUE(story);
+  EXPECT_NE(story->dump().find("Сказано перед сохранением"), std::string::npos);
+
+  // The mentor lines: the title typed in the section is the one saved.
+  ASSERT_TRUE(tap("‹ К уровню"));
+  ASSERT_TRUE(tap("Подсказки урока"));
+  ASSERT_TRUE(browser.exists("cranklet-dialogue"));
+  choose("cranklet-dialogue-step", "title");
+  choose("cranklet-dialogue-language", "ru");
+  const std::string kept = service.read(LEVEL_11);
+  std::string too_long;
+  for (int i = 0; i < 73; ++i) too_long += "я";
+  browser.elements["cranklet-dialogue-text"].value = too_long;
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(notice(), target + "\nНазвание на каждом языке должно содержать до 72 символов.");
+  EXPECT_EQ(service.read(LEVEL_11), kept);
+  browser.elements["cranklet-dialogue-text"].value = "Горка из реплик";
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(notice(), std::string("Уровень 11 · Горка из реплик\nСохранено в ") + LEVEL_11);
+  EXPECT_EQ(ws->_workspace_page(), "dialogue");
+  saved = LevelData::parse(service.read(LEVEL_11));
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(LevelData::localized_title(saved.level, "ru"), "Горка из реплик");
+
+  // The entry story: the project's differs from the author's, which the
+  // page offers as a download before it goes; a line typed then is saved.
+  ASSERT_TRUE(files::write_atomic(service.project().file(ENTRY), StoryCode::text(story_with("Из проекта")) + "\n").ok);
+  const Json authors = ws->entry_story;
+  ASSERT_TRUE(tap("‹ К уровню"));
+  ASSERT_TRUE(tap("Сюжет игры"));
+  settle();
+  ASSERT_EQ(ws->_workspace_page(), "entry_story");
+  ASSERT_EQ(browser.downloads.size(), 1u);
+  EXPECT_EQ(browser.downloads[0].name, "entry-story-replaced.json");
+  EXPECT_EQ(browser.downloads[0].mime, "application/json");
+  EXPECT_EQ(browser.downloads[0].data, StoryCode::text(authors));
+  browser.click("cranklet-story-add-line");
+  browser.elements["cranklet-story-text"].value = "Строка игры перед сохранением";
+  ASSERT_TRUE(tap("Сохранить в проект"));
+  settle();
+  EXPECT_EQ(notice(), std::string("Сюжет игры\nСохранено в ") + ENTRY);
+  const std::string entry = service.read(ENTRY);
+  EXPECT_NE(entry.find("Из проекта"), std::string::npos);
+  EXPECT_NE(entry.find("Строка игры перед сохранением"), std::string::npos);
+  EXPECT_EQ(files::read(dir.file("entry-story.json")).data + "\n", entry);
+  EXPECT_EQ(files::read(dir.file("entry-story-project.sha256")).data, ws->_entry_revision);
 }
 
 }  // namespace

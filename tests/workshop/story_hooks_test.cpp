@@ -216,6 +216,24 @@ TEST_F(StoryHooks, ABrokenEntryStoryIsSetAsideBeforeAnythingOverwritesIt) {
 
 TEST_F(StoryHooks, AFailedEntryStoryWriteChangesNothing) {
   open_blank();
+  ASSERT_EQ(ws->_read_entry_story(json::dump_ordered(story_of({"Первая"}, "first_launch"))), "");
+  const std::string kept = files::read(entry_file()).data;
+  // A write torn half-way, or failing at any later step, leaves the file
+  // and the story in memory as they were, and the next start reads them.
+  for (files::Step step : {files::Step::open, files::Step::write, files::Step::fsync, files::Step::rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    const Json held = ws->entry_story;
+    files::FaultInjection fault(step);
+    EXPECT_EQ(ws->_read_entry_story(json::dump_ordered(story_of({"Вторая"}, "first_launch"))),
+              "Не удалось сохранить черновик сюжета игры.");
+    EXPECT_EQ(fault.fired(), 1);
+    EXPECT_EQ(ws->entry_story, held);
+    EXPECT_EQ(files::read(entry_file()).data, kept);
+  }
+  open();
+  EXPECT_EQ(StoryCode::text(ws->entry_story), kept);
+  ASSERT_TRUE(files::remove(entry_file()));
+  open_blank();
   const Json before = ws->entry_story;
   // A folder where the file should be: no write can replace it.
   std::filesystem::create_directories(entry_file());

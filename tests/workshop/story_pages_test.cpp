@@ -3,6 +3,9 @@
 // saved into the draft and undone, exchanged as text.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editor_fixture.hpp"
 #include "model/story_data.hpp"
 #include "platform/files.hpp"
@@ -10,6 +13,7 @@
 #include "workshop/story_code.hpp"
 #include "workshop/story_draft.hpp"
 #include "workshop/story_editor.hpp"
+#include "workshop/story_preview.hpp"
 
 namespace cranklet::testing {
 namespace {
@@ -209,8 +213,45 @@ TEST_F(StoryPages, ABrokenEntryStoryOpensEmptyAndIsSetAside) {
   EXPECT_TRUE(ws->entry_story.empty());
 }
 
+TEST_F(StoryPages, TheFrameRendererIsMadeOnceAndToldEveryChange) {
+  open();
+  int made = 0, drawn = 0;
+  std::vector<std::pair<std::string, int>> contexts;
+  std::vector<std::string> presented;
+  ws->make_story_preview = [&](Workshop&) {
+    ++made;
+    Workshop::StoryPreviewSeam seam;
+    seam.set_context = [&](const LevelDocument& level, int number) {
+      contexts.emplace_back(json::string_or(level.data, "title", ""), number);
+    };
+    seam.present = [&](const StoryDraft& draft) { presented.push_back(draft.raw_caption()); };
+    seam.picture = [&](gfx::Canvas&) {
+      ++drawn;
+      return gfx::Picture();
+    };
+    return seam;
+  };
+  ws->_source_lesson = 7;
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  ASSERT_EQ(contexts.size(), 1u);
+  EXPECT_EQ(contexts[0], std::make_pair(ws->_title_for("ru"), 7));
+  ASSERT_TRUE(tap("Добавить реплику"));
+  tree->feed(ui::InputEvent::text_input("Ой"));
+  frame();
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back(), "Ой");
+  shot("story_page_with_renderer");
+  EXPECT_GT(drawn, 0);
+  ASSERT_TRUE(tap("Сюжет игры"));
+  ASSERT_EQ(contexts.size(), 2u);
+  EXPECT_EQ(contexts[1], std::make_pair(std::string(), 0));
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(StoryPages, PicturesOfThePages) {
   open({1280, 900});
+  // The program's own frame renderer beside the form.
+  use_story_preview(*ws, {});
   ASSERT_TRUE(tap("Сюжет уровня"));
   ASSERT_TRUE(tap("Добавить реплику"));
   tree->feed(ui::InputEvent::text_input("{murka}, смотри: рампа стоит!"));
@@ -219,6 +260,8 @@ TEST_F(StoryPages, PicturesOfThePages) {
   shot("story_page_wide");
   resize({700, 900});
   shot("story_page_compact");
+  ASSERT_TRUE(tap("Предпросмотр"));
+  shot("story_page_compact_preview");
 }
 
 }  // namespace

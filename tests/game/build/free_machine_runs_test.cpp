@@ -1,7 +1,8 @@
 // Runs on the free build screen, hosted by the game screen through the
 // program's own maker of field pages and driven through the tree's router.
 // A fixture course (a ball dropped beside the funnel, solved by one ramp at
-// -30 degrees) is played from the first tap to the result card; its runs
+// -30 degrees) is played from the first tap to the result card, the ramp
+// turned by its petals and by two fingers; its runs
 // fail to the failure card (restart clears, edit rewinds), a success that
 // leaves the level's new part out records nothing, and a failed record says
 // so. Test runs go through the console deck: a paused test is edited and
@@ -17,6 +18,8 @@
 
 #include "game/build/free_field_page.hpp"
 #include "game/build/free_machine.hpp"
+#include "game/build/part_trials.hpp"
+#include "field/field_camera.hpp"
 #include "game/build/radial_menu.hpp"
 #include "game/build/run_console.hpp"
 #include "game/core/progress.hpp"
@@ -100,6 +103,7 @@ struct CourseRuns : ::testing::Test {
     write(12, fixture_level("New part", Json::array({"short_ramp"})));
     // A base budget of 10: the run button stops above 30 points.
     write(13, fixture_level("Budget", Json::array(), true));
+    write(14, fixture_level("Long ramp", Json::array({"ramp"})));
     Campaign::set_content_root(content.path());
   }
   void TearDown() override { Campaign::set_content_root(""); }
@@ -241,7 +245,22 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   EXPECT_NEAR(cells(moved).x, SOLUTION_X, 0.26);
   EXPECT_NEAR(cells(moved).y, SOLUTION_Y, 0.26);
 
-  // Two fingers turn it down to the left: a sixth of a turn about their midpoint.
+  // A tap on it opens its settings; two "turn left" petals level it.
+  tap(at_part(moved));
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("rotation"); }));
+  for (int petal = 0; petal < 2; ++petal)
+    ASSERT_TRUE(tap_choice([&](const RadialChoice& c) { return c.title == game->say("part_rot_left"); }));
+  EXPECT_EQ(json::number_or(m().layout.parts.front().data, "angle", 30.0), 0.0);
+  EXPECT_EQ(draft(11).at(0).data["angle"], Json(0.0));
+  // Escape closes the menu.
+  tree.feed(ui::InputEvent::key_press(ui::Key::escape));
+  tree.feed(ui::InputEvent::key_release(ui::Key::escape));
+  frame();
+  EXPECT_FALSE(m().radial.get());
+  EXPECT_EQ(game->page, "course");
+
+  // Two fingers turn it down to the left: a twelfth of a turn about their midpoint.
   const ui::Vec2 hold = at_part(moved);
   const ui::Vec2 middle = hold + ui::Vec2{35, 0};
   tree.feed(ui::InputEvent::finger(0, hold, true));
@@ -249,7 +268,7 @@ TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraf
   ASSERT_NE(m().transform_gesture, nullptr);
   ui::Vec2 arm{35, 0};
   for (int step = 1; step <= 6; ++step) {
-    const float turn = -float(step) / 6 * 3.14159265f / 3;
+    const float turn = -float(step) / 6 * 3.14159265f / 6;
     arm = {35 * std::cos(turn), 35 * std::sin(turn)};
     tree.feed(ui::InputEvent::finger_drag(0, middle - arm));
     tree.feed(ui::InputEvent::finger_drag(1, middle + arm));
@@ -357,16 +376,28 @@ TEST_F(CourseRuns, AFailureOffersEditWhichRewindsAndRestartWhichClears) {
 }
 
 TEST_F(CourseRuns, ASuccessWithoutTheNewPartRecordsNothing) {
-  completed = 11;
-  open(12);
-  store_solution();
-  launch();
-  frames_until(30, [&] { return m().run && !m().run->running; });
-  ASSERT_TRUE(m().run && !m().run->running);
-  EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
-  EXPECT_FALSE(m().won());
-  EXPECT_EQ(cleared(), 11);
-  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  // Level 12 brings in the short ramp and 14 the long one; the long ramp
+  // alone solves both.
+  struct Case {
+    int level;
+    bool records;
+  } cases[] = {{12, false}, {14, true}};
+  completed = 13;
+  open(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    reopen(c.level);
+    store_solution();
+    launch();
+    frames_until(30, [&] { return m().run && !m().run->running; });
+    ASSERT_TRUE(m().run && !m().run->running);
+    EXPECT_EQ(m().won(), c.records);
+    EXPECT_EQ(cleared(), c.records ? c.level : 13);
+    if (!c.records) {
+      EXPECT_EQ(m().last_message, Strings::line("try_new_part", "en"));
+      EXPECT_EQ(game->overlay_kind, CardKind::none);
+    }
+  }
 }
 
 TEST_F(CourseRuns, AVictoryThatCannotBeSavedSaysSoAndStaysInEditing) {
@@ -588,6 +619,115 @@ TEST_F(SandboxTests, TheResetButtonRewindsARunAndAsksBeforeClearing) {
   EXPECT_TRUE(m().layout.parts.empty());
   EXPECT_TRUE(draft(0).empty());
   EXPECT_EQ(m().last_message, Strings::line("board_cleared", "en"));
+}
+
+TEST_F(SandboxTests, ATrialRunEndsWithinTwelveSecondsAndLeavesNoDraft) {
+  open(11);
+  const auto stock = Campaign::definitions(LevelDocument{}, false);
+  ASSERT_TRUE(stock.count("ramp"));
+  game->trial_definition = *stock.at("ramp");
+  game->_go("trial");
+  frame();
+  ASSERT_TRUE(m().trial);
+  launch();
+  ASSERT_NE(m().run, nullptr);
+  frames_until(13, [&] { return !m().run->running; });
+  EXPECT_FALSE(m().run->running);
+  EXPECT_LE(m().run->elapsed, FreeMachine::SANDBOX_TIME + 1e-9);
+  const std::string said = m().last_message;
+  EXPECT_TRUE(said == Strings::line("sandbox_done", "en") || said == Strings::line("sandbox_missed", "en")) << said;
+  EXPECT_EQ(game->overlay_kind, CardKind::none);
+  EXPECT_TRUE(draft(0).empty());
+}
+
+TEST_F(SandboxTests, TheLaunchCoverStaysAsThePlayerLeftItOverTheRebuildsOfATestAndOnlyTheLaunchShutsIt) {
+  open(11);
+  game->_go("sandbox");
+  frame();
+  ASSERT_EQ(m().layout.store(Campaign::player_part("player_1", "ramp", {6, 11}, 30)), "");
+  m()._refresh();
+  frame();
+  // A test played and paused; the shut cover opened by a press.
+  tap(m().console->toggle_button);
+  ASSERT_TRUE(m().test_player.playing);
+  frames_until(0.3, [] { return false; });
+  tap(m().console->toggle_button);
+  ASSERT_FALSE(m().test_player.playing);
+  ASSERT_FALSE(m().console->launch_button->opened);
+  tap(m().console->launch_button);
+  EXPECT_TRUE(m().test_player.active());  // the press lifted the cover and launched nothing
+  ASSERT_TRUE(m().console->launch_button->opened);
+
+  // Resuming and pausing the test rebuild the controls; the cover stays up.
+  for (int press = 0; press < 2; ++press) {
+    const RunConsole* before = m().console;
+    tap(m().console->toggle_button);
+    frames_until(0.2, [] { return false; });
+    ASSERT_NE(m().console, before) << "the controls were rebuilt";
+    EXPECT_TRUE(m().console->launch_button->opened) << press;
+    EXPECT_EQ(m().console->launch_button->tooltip, Strings::line("run_level", "en"));
+  }
+  // So one press launches the real run, and the cover falls shut behind it.
+  ASSERT_FALSE(m().test_player.playing);
+  tap(m().console->launch_button);
+  ASSERT_NE(m().run, nullptr);
+  EXPECT_TRUE(m().run->running);
+  EXPECT_FALSE(m().test_player.active());
+  EXPECT_FALSE(m().console->launch_button->opened);
+  // While it goes, the Parts button is disabled and drawn grey, and a press on it opens nothing.
+  ASSERT_NE(m().parts_button, nullptr);
+  EXPECT_TRUE(m().parts_button->disabled());
+  tap(m().parts_button);
+  EXPECT_FALSE(m().radial.get());
+  // Rebuilds during the run keep the shut cover shut.
+  m()._refresh();
+  frame();
+  EXPECT_FALSE(m().console->launch_button->opened);
+}
+
+TEST_F(CourseRuns, ATallCourseShowsItsWholeWidthInTheFieldRectangleAndScrollsBesideItsIndicator) {
+  Json tall = fixture_level("Tall", Json::array());
+  tall["height"] = 30;
+  write(15, tall);
+  open(15);
+  const ui::Rect field = m().board_rect;
+  // The window has the field rectangle's proportion: the picture is filled edge to edge.
+  const gfx::Vec2 window = m().camera.window();
+  EXPECT_EQ(window.x, 480);
+  EXPECT_NEAR(window.y / window.x, field.h / field.w, 1.0 / window.x);
+  const gfx::Vec2 size = m().shot->size();
+  const gfx::Vec2 top = m().camera.picture_at({0, m().camera.offset()}, size);
+  const gfx::Vec2 bottom = m().camera.picture_at({window.x, m().camera.offset() + window.y}, size);
+  EXPECT_NEAR(top.x, 0, 0.5);
+  EXPECT_NEAR(top.y, 0, 0.5);
+  EXPECT_NEAR(bottom.x, size.x, 0.5);
+  EXPECT_NEAR(bottom.y, size.y, 1.0);
+  // The field scrolls for the rest, with the indicator standing beside it.
+  ASSERT_GT(m().camera.max_offset(), 0);
+  field::FieldScrollArt* indicator = m().camera.indicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_TRUE(indicator->visible());
+  EXPECT_GE(indicator->global_rect().x, field.right());
+  EXPECT_LE(indicator->global_rect().right(), 480);
+  const ui::Vec2 from = build_testing::centre_of(*m().shot);
+  drag(from, from - ui::Vec2{0, 150});
+  EXPECT_GT(m().camera.offset(), 0);
+  EXPECT_GT(indicator->start(), 0);
+  shot("free-machine-course-tall");
+}
+
+// A trial's status line carries the bench's tip in the profile's language.
+TEST_F(SandboxTests, ATrialShowsItsTip) {
+  open(11);
+  const auto stock = Campaign::definitions(LevelDocument{}, false);
+  ASSERT_TRUE(stock.count("ramp"));
+  game->trial_definition = *stock.at("ramp");
+  game->_go("trial");
+  frame();
+  ASSERT_TRUE(m().trial);
+  EXPECT_EQ(m().last_message, PartTrials::instruction("ramp", "en"));
+  EXPECT_TRUE(m().status->visible());
+  shot("free-machine-trial-tip");
 }
 
 }  // namespace
