@@ -60,6 +60,28 @@ void BM_LineEditToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LineEditToFrame)->Unit(benchmark::kMillisecond);
 
+// The same edit without the frame's drawing: what the overlay itself costs.
+void BM_LineEditOverlayOnly(benchmark::State& state) {
+  Bench b;
+  int n = 0;
+  for (auto _ : state) {
+    b.draft->set_caption("Правка номер " + std::to_string(++n) + ": поставь [i]горку[/i] повыше.");
+    b.preview->present(*b.draft);
+    b.preview->viewport.tree().update_layout();
+  }
+}
+BENCHMARK(BM_LineEditOverlayOnly)->Unit(benchmark::kMillisecond);
+
+// Drawing the unchanged frame again: the software renderer's share.
+void BM_FrameDrawOnly(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    b.preview->viewport.request_redraw();
+    b.preview->viewport.render(*b.canvas);
+  }
+}
+BENCHMARK(BM_FrameDrawOnly)->Unit(benchmark::kMillisecond);
+
 void BM_EventChangeToFrame(benchmark::State& state) {
   Bench b;
   bool after = false;

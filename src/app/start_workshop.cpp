@@ -2,6 +2,8 @@
 #include "platform/page_bridge.hpp"
 #include "platform/sdl/facts.hpp"
 #include "platform/sdl/system.hpp"
+#include "game/build/free_field_page.hpp"
+#include "game/build/lesson_field.hpp"
 #include "workshop/story_preview.hpp"
 #include "workshop/workshop.hpp"
 
@@ -29,6 +31,11 @@ bool start_workshop(ScreenHost& host, std::string& error) {
   // The frame beside the story form; a page that shows no live picture (the
   // browser's form) has each frame captured after it is drawn.
   StoryEditorPreview::Services preview;
+  // The game's own field pages, as the game screen makes them.
+  preview.make_field = [](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
+    if (FieldScreen* lesson = make_lesson_field(g, parent, request)) return lesson;
+    return make_free_field(g, parent, request);
+  };
   preview.canvas = [&host] { return &host.canvas(); };
 #ifdef __EMSCRIPTEN__
   preview.after_next_frame = [&host](std::function<void()> call) { host.app().after_next_frame(std::move(call)); };

@@ -131,6 +131,73 @@ void selftest_bridge() {
   report("cranklet-selftest", failures.empty() ? "ready pointer=" + page.pointer_type() : "failed: " + failures);
 }
 
+// ?selftest=sections: the calls the workshop's HTML sections use. A
+// section with a text area (value, its length, selection and range
+// replace, focus inside), a modal dialog and its "close" event, a key
+// listener that prevents Escape's default, and a file input whose chosen
+// file is measured and then read as text and as a data URL under a cap.
+void selftest_sections() {
+  auto& page = page::bridge();
+  std::string out, failures;
+  auto check = [&](files::Status s, const char* what) {
+    if (!s) failures += std::string(what) + ": " + s.error + "; ";
+  };
+  const std::string section = "cranklet-sec", area = "cranklet-sec-text", dialog = "cranklet-sec-dialog",
+                    input = "cranklet-sec-file";
+  check(page.create_in(section, "section", ""), "section");
+  check(page.create_in(area, "textarea", section), "text area");
+  if (page.create_in("cranklet-sec-x", "div", "canvas")) failures += "a foreign parent accepted; ";
+  check(page.set_value(area, "abcdef"), "value");
+  check(page.set_selection(area, 1, 3), "selection");
+  const auto selected = page.selection(area);
+  out += selected ? text::fill("selection %d-%d", {text::format_int(static_cast<long long>(selected->start)),
+                                                    text::format_int(static_cast<long long>(selected->end))})
+                  : "no selection";
+  check(page.replace_range(area, 1, 3, "XY"), "replace");
+  std::string value;
+  check(page.read_value(area, 64, value), "read");
+  std::string refused;
+  const bool capped = !page.read_value(area, 3, refused) && refused.empty();
+  out += ", value " + value + ", length " + text::format_int(static_cast<long long>(page.value_length(area).value_or(0))) +
+         (capped ? ", capped" : ", not capped");
+  check(page.focus(area), "focus");
+  out += page.focus_within(section) && page.focused_element() == area ? ", focus inside" : ", focus lost";
+  check(page.focus_canvas(), "canvas focus");
+  out += page.focused_element() == "canvas" && !page.focus_within(section) ? ", canvas focused" : ", canvas not focused";
+  const auto canvas = page.canvas_rect();
+  out += canvas && canvas->width > 0 ? ", canvas rect" : ", no canvas rect";
+  check(page.set_shown(section, false), "hide");
+  check(page.set_shown(section, true), "show");
+  page.listen_keys(section, {"Escape"}, [](const page::Event& e) { report("cranklet-selftest-keys", "key " + e.value); });
+
+  check(page.create_in(dialog, "dialog", ""), "dialog");
+  page.listen_bare(dialog, "close", [](const page::Event& e) { report("cranklet-selftest-dialog", "heard " + e.type); });
+  check(page.open_modal(dialog), "open");
+  check(page.close_modal(dialog), "close");
+
+  check(page.create_in(input, "input", section), "file input");
+  check(page.set_attribute(input, "type", "file"), "file type");
+  page.listen_bare(input, "change", [input](const page::Event&) {
+    auto& p = page::bridge();
+    const auto size = p.chosen_file_size(input);
+    const std::string measured = "size " + text::format_int(static_cast<long long>(size.value_or(0)));
+    if (!p.read_chosen_file(input, page::FileRead::text, 4096, [input, measured](const page::FileText& t) {
+          auto& q = page::bridge();
+          const std::string first = measured + ", text " + (t.ok ? t.text : "failed: " + t.error);
+          // The same file again as a data URL; one more read aborted at once.
+          const page::Id aborted = q.read_chosen_file(input, page::FileRead::data_url, 4096, [](const page::FileText&) {
+            report("cranklet-selftest-aborted", "answered");
+          });
+          q.abort_read(aborted);
+          q.read_chosen_file(input, page::FileRead::data_url, 4096, [first](const page::FileText& d) {
+            report("cranklet-selftest-file", first + ", data " + (d.ok ? d.text : "failed: " + d.error));
+          });
+        }))
+      report("cranklet-selftest-file", measured + ", refused");
+  });
+  report("cranklet-selftest", failures.empty() ? "sections " + out : "failed: " + failures);
+}
+
 // ?selftest=http: requests to the serving page's own origin (a redirect
 // refused, and a same-origin request sent to another origin), reported
 // together once all have answered, after the page's own reading of its
@@ -312,6 +379,7 @@ void on_screen_started(ScreenHost& host) {
   if (selftest == "tree") selftest_tree(host);
   if (selftest == "persist") selftest_persist();
   if (selftest == "bridge") selftest_bridge();
+  if (selftest == "sections") selftest_sections();
   if (selftest == "http") selftest_http(host);
   if (selftest == "project") selftest_project(host);
 }

@@ -8,11 +8,13 @@
 #include "model/catalog.hpp"
 #include "model/surface_options.hpp"
 #include "platform/files.hpp"
+#include "platform/page_bridge.hpp"
 #include "platform/random.hpp"
 #include "platform/text.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/tree.hpp"
 #include "workshop/pack_diff.hpp"
+#include "workshop/pack_file_dialog.hpp"
 #include "workshop/pack_review.hpp"
 #include "workshop/workshop.hpp"
 
@@ -156,7 +158,9 @@ PackEditor::PackEditor(PackEditorServices services) : _services(std::move(servic
   });
   // Leaving the page (its back button, another page) drops an open review.
   visibility_changed.connect(*this, [this] {
-    if (!visible() && this->review && this->review->is_open()) this->review->dismiss();
+    if (visible()) return;
+    if (this->review && this->review->is_open()) this->review->dismiss();
+    if (_file_dialog) _file_dialog->close();
   });
   _lay_out();
 }
@@ -635,10 +639,29 @@ std::string PackEditor::_review_answer(const Json& former, const Json& merged) {
 // ---- native pack files ----------------------------------------------------------
 
 void PackEditor::_pick_file(bool saving) {
-  ui::UiTree* tree = this->tree();
-  if (!tree) return;
   const Json* pack = _pack_of(active_pack);
   if (saving && !pack) return;
+  if (_services.page && _services.page->available()) {
+    if (saving) {
+      const std::string code = Packs::encode(*pack);
+      const files::Status sent =
+          code.empty() ? files::Status::failure("")
+                       : _services.page->download(text::fill("%s.pack.json", {active_pack}), "application/json", code);
+      if (!sent) tell(std::string(FILE_NOT_SAVED));
+      return;
+    }
+    if (!_file_dialog) {
+      ui::Handle<PackEditor> self(this);
+      _file_dialog = std::make_unique<PackFileDialog>(*_services.page, MAX_FILE_BYTES, [self](const std::string& text) {
+        return self ? self->load_code(text) : std::string();
+      });
+    }
+    // One at a time: while it is open the button does nothing.
+    _file_dialog->open();
+    return;
+  }
+  ui::UiTree* tree = this->tree();
+  if (!tree) return;
   const std::string folder = _services.folder.empty() ? std::string(".") : _services.folder;
   ui::FileDialog* dialog =
       ui::FileDialog::show(*tree, saving ? ui::FileMode::save : ui::FileMode::open, folder, {"*.json", "*.pack"},

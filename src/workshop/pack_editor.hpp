@@ -11,6 +11,7 @@
 // laid in the editor's place, and only the changes ticked there are merged.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,21 @@
 
 namespace cranklet {
 
+class PackFileDialog;
 class PackReview;
 struct SettingSpec;
+
+namespace page {
+class Bridge;
+}
 
 struct PackEditorServices {
   // The workshop's interface language ("ru", "en", "tr", ...).
   std::string language = "ru";
   // Where the file dialogs start browsing.
   std::string folder;
+  // A web build's hosting page: pack files are picked and downloaded there.
+  page::Bridge* page = nullptr;
 };
 
 class PackEditor : public ui::Control {
@@ -72,6 +80,8 @@ class PackEditor : public ui::Control {
   // frame, else the reader's message.
   std::string load_code(std::string_view raw);
 
+  // The web build's pack file dialog, while one exists.
+  PackFileDialog* file_dialog() const { return _file_dialog.get(); }
   // Native pack files: what the dialogs hand back.
   void open_file(const std::string& path);
   void save_file(const std::string& path);
@@ -143,6 +153,7 @@ class PackEditor : public ui::Control {
 
   PackEditorServices _services;
   std::string _message_text;
+  std::unique_ptr<PackFileDialog> _file_dialog;
   std::vector<ui::Handle<ui::Button>> _rows;
   std::vector<std::string> _row_ids;
 };

@@ -34,9 +34,19 @@ std::string compact(std::string_view canonical) {
       continue;
     }
     // A whole string at once, up to its closing quote (sprites are long).
-    std::size_t end = i + 1;
-    while (end < canonical.size() && canonical[end] != '"') end += canonical[end] == '\\' ? 2 : 1;
-    end = std::min(end + 1, canonical.size());
+    std::size_t end = canonical.size();
+    for (std::size_t from = i + 1;;) {
+      const std::size_t quote = canonical.find('"', from);
+      if (quote == std::string_view::npos) break;
+      // Escaped by an odd run of backslashes before it.
+      std::size_t run = quote;
+      while (run > i + 1 && canonical[run - 1] == '\\') --run;
+      from = quote + 1;
+      if ((quote - run) % 2 == 0) {
+        end = quote + 1;
+        break;
+      }
+    }
     out.append(canonical.substr(i, end - i));
     i = end;
   }
@@ -95,7 +105,7 @@ std::string PackLibrary::text(const Json& packs, PackTextCache* cache) {
         break;
       }
     if (piece.empty()) {
-      const std::string canonical = json::dump_canonical(pack);
+      const std::string canonical = pack_canonical(pack, *cache);
       if (canonical.empty()) return "";
       piece = compact(canonical);
     }
@@ -104,7 +114,67 @@ std::string PackLibrary::text(const Json& packs, PackTextCache* cache) {
     next.packs.emplace_back(pack, std::move(piece));
   }
   out.push_back(']');
-  *cache = std::move(next);
+  cache->packs = std::move(next.packs);
+  return out;
+}
+
+std::string PackLibrary::indent(std::string_view text, int tabs) {
+  std::string nested;
+  nested.reserve(text.size() + text.size() / 16);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t line = text.find('\n', at);
+    if (line == std::string_view::npos) {
+      nested.append(text.substr(at));
+      break;
+    }
+    nested.append(text.substr(at, line + 1 - at));
+    nested.append(std::size_t(tabs), '\t');
+    at = line + 1;
+  }
+  return nested;
+}
+
+std::string PackLibrary::pack_canonical(const Json& pack, PackTextCache& cache) {
+  // The stored form of a pack: exactly "id", "parts" and "title", which
+  // sort in that order. Anything else is written whole.
+  const Json* id = json::find(pack, "id");
+  const Json* parts = json::find(pack, "parts");
+  const Json* title = json::find(pack, "title");
+  if (!pack.is_object() || pack.size() != 3 || !id || !parts || !title || !parts->is_array())
+    return json::dump_canonical(pack);
+  const std::string id_text = json::dump_canonical(*id);
+  const std::string title_text = json::dump_canonical(*title);
+  if (id_text.empty() || title_text.empty()) return "";
+  std::string out = "{\n\t\"id\": " + id_text + ",\n\t\"parts\": ";
+  if (parts->empty()) {
+    out += "[]";
+  } else {
+    out += "[";
+    bool first = true;
+    for (const Json& definition : *parts) {
+      const std::string key = json::string_or(definition, "id", "");
+      const std::string* text = nullptr;
+      std::string own;
+      if (auto it = cache.definitions.find(key); !key.empty() && it != cache.definitions.end() &&
+                                                 it->second.first == definition) {
+        text = &it->second.second;
+      } else {
+        own = json::dump_canonical(definition);
+        if (own.empty()) return "";
+        if (!key.empty()) {
+          cache.definitions[key] = {definition, own};
+          text = &cache.definitions[key].second;
+        } else {
+          text = &own;
+        }
+      }
+      out += first ? "\n\t\t" : ",\n\t\t";
+      first = false;
+      out += indent(*text, 2);
+    }
+    out += "\n\t]";
+  }
+  out += ",\n\t\"title\": " + title_text + "\n}";
   return out;
 }
 

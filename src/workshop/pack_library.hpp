@@ -8,6 +8,7 @@
 // atomically. A file that cannot be read or does not pass the check is set
 // aside before anything else happens: the next commit would otherwise
 // replace every pack it held with the stock catalogue.
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ struct LibraryRead {
 // and the others (megabytes of sprites) need not be written out again.
 struct PackTextCache {
   std::vector<std::pair<Json, std::string>> packs;
+  // The canonical text of each definition by id, with the definition it
+  // was written from: a pack whose title changed keeps its sprites' texts.
+  std::map<std::string, std::pair<Json, std::string>> definitions;
 };
 
 class PackLibrary {
@@ -42,6 +46,12 @@ class PackLibrary {
   static LibraryRead read(const std::string& user_dir);
   // The file's text: compact, keys sorted, numbers in canonical form.
   static std::string text(const Json& packs, PackTextCache* cache = nullptr);
+  // A pack's text exactly as json::dump_canonical writes it, made from the
+  // kept texts of its definitions where they are unchanged.
+  static std::string pack_canonical(const Json& pack, PackTextCache& cache);
+  // The text with `tabs` more tabs after every line break: a document's
+  // text nested that much deeper in another.
+  static std::string indent(std::string_view text, int tabs);
   // Writes the file (then the web flush); done hears the outcome once.
   static void write(const std::string& user_dir, const Json& packs, storage::Done done, PackTextCache* cache = nullptr);
 };

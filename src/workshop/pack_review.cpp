@@ -27,6 +27,11 @@ constexpr std::string_view IN_FILE = "В файле";
 
 gfx::Color color_of(std::string_view hex) { return gfx::Color::hex(std::string(hex)); }
 
+// A card stands out of the list a shade darker.
+ui::Panel* card_panel(ui::Control& parent) {
+  return parent.add<ui::Panel>(Workshop::_style(gfx::Color::hex("#1d2b27"), 6, 10));
+}
+
 ui::CheckBox* choice_box(ui::Control& parent, const std::string& caption, std::string_view color, bool on,
                          bool locked) {
   auto* box = Workshop::_check(parent, caption, on, nullptr);
@@ -56,9 +61,11 @@ PackReview::PackReview() {
   error_line = Workshop::_label(*column, "", 14, color_of(ERROR_COLOR));
   error_line->set_wrap(true);
   error_line->hide();
-  auto* footer = column->add<ui::HBox>(8);
+  // The buttons wrap under the count on a narrow page.
+  auto* footer = column->add<ui::FlowContainer>(8, 8);
+  footer->mouse_filter = ui::MouseFilter::pass;
   count = Workshop::_label(*footer, "", 15, Workshop::IVORY);
-  count->expand_h = true;
+  count->set_custom_minimum_size({200, 33});
   count->v_align = ui::VAlign::center;
   apply_button = Workshop::_button(*footer, std::string(APPLY), [this] { _apply(); });
   cancel_button = Workshop::_button(*footer, std::string(CANCEL), [this] { dismiss(); });
@@ -97,7 +104,7 @@ void PackReview::present(const Json& current, const Json& incoming, Commit commi
   const std::string before_title = fresh ? std::string() : json::string_or(_current, "title", "");
   const std::string after_title = json::string_or(_incoming, "title", "");
   if (fresh || before_title != after_title) {
-    auto* card = Workshop::_panel(*cards.get());
+    auto* card = card_panel(*cards.get());
     auto* box = Workshop::_vbox(*card, 6);
     _title_choice = choice_box(*box, std::string(fresh ? ADD_PACK : TAKE_TITLE), PackDiff::color("add"), true, fresh);
     _title_choice->toggled.connect(*this, [this](bool) { _update_selection(); });
@@ -128,7 +135,7 @@ void PackReview::present(const Json& current, const Json& incoming, Commit commi
 }
 
 void PackReview::_card(const PackChange& change, bool open_fields) {
-  auto* card = Workshop::_panel(*cards.get());
+  auto* card = card_panel(*cards.get());
   auto* box = Workshop::_vbox(*card, 6);
   const std::string caption(PackDiff::caption(change.kind));
   bool ticked = false;

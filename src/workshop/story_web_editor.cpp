@@ -14,15 +14,18 @@ namespace {
 
 // The section's own rules, keyed on its id: two columns, the frame pane at
 // most 390 px; at most 769 px of section width one column with the switch
-// row, showing the frame only while the section has "show-preview".
+// row, showing the frame only while the section has "show-preview". The
+// section itself has no padding, so its content width, which the container
+// query reads, is its own width.
 constexpr char STORY_STYLE[] = R"css(
 #cranklet-story { container-type: inline-size; display: flex; flex-direction: column; overflow: hidden;
-  background: #263733; color: #f1e6d3; padding: 10px; border-radius: 8px; font: 15px sans-serif; color-scheme: dark; }
-#cranklet-story .story-switch { display: none; gap: 8px; margin-bottom: 8px; flex: none; }
+  background: #263733; color: #f1e6d3; padding: 0; border: 0; border-radius: 8px; font: 15px sans-serif;
+  color-scheme: dark; }
+#cranklet-story .story-switch { display: none; gap: 8px; margin: 10px 10px 0; flex: none; }
 #cranklet-story .story-switch button { flex: 1; }
 #cranklet-story .story-switch button[aria-pressed="true"] { background: #efb363; color: #182622; }
 #cranklet-story .story-layout { display: grid; grid-template-columns: minmax(0, 1fr) minmax(0, 390px); gap: 12px;
-  flex: 1; min-height: 0; }
+  flex: 1; min-height: 0; margin: 10px; }
 #cranklet-story .story-form, #cranklet-story .story-frame-pane { overflow: auto; min-height: 0; min-width: 0; }
 #cranklet-story .story-frame-pane { position: relative; }
 #cranklet-story .story-frame { display: block; width: 100%; max-width: 100%; max-height: 100%; min-width: min(320px, 100%);

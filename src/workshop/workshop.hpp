@@ -37,6 +37,7 @@ class FrameLoop;
 class FieldViewport;
 class LocalProjectApi;
 class PackEditor;
+class AssetEditor;
 struct PackTextCache;
 class FieldPicture;
 class RunConsole;
@@ -512,6 +513,9 @@ class Workshop : public ui::Control {
   void _place_definition(const std::string& id);
   // Built with the workspace pages (or on first use without them).
   PackEditor& pack_editor();
+  // The sprite page over the pack page, for the pack form's definition.
+  void _open_geometry(const std::string& kind, const Json& asset);
+  AssetEditor* asset_editor() const;
   // A broken library that could not be set aside is never overwritten.
   bool _library_blocked = false;
   // The program handed the library in: no file is read for it.
@@ -605,7 +609,9 @@ class Workshop : public ui::Control {
   std::vector<std::string> _kit_rows, _pack_rows;
   std::string _palette_key;
   ui::Handle<PackEditor> _pack_editor;
-  std::shared_ptr<PackTextCache> _library_texts;
+  ui::Handle<AssetEditor> _asset_editor;
+  // Texts of packs and definitions kept for the library and draft writes.
+  mutable std::shared_ptr<PackTextCache> _library_texts;
 };
 
 }  // namespace cranklet

@@ -13,6 +13,7 @@
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
 #include "workshop/local_project_api.hpp"
+#include "workshop/pack_library.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_texts.hpp"
 
@@ -126,21 +127,8 @@ bool Workshop::_draft_text(std::string& out) const {
     if (!_packs_text_of || *_packs_text_of != *packs) {
       // One level deeper than a document of its own: every line after the
       // first gets one more tab.
-      const auto nest = [](const std::string& text, int tabs) {
-        std::string nested;
-        nested.reserve(text.size() + text.size() / 16);
-        for (std::size_t at = 0; at < text.size();) {
-          const std::size_t line = text.find('\n', at);
-          if (line == std::string::npos) {
-            nested.append(text, at, std::string::npos);
-            break;
-          }
-          nested.append(text, at, line + 1 - at);
-          nested.append(std::size_t(tabs), '\t');
-          at = line + 1;
-        }
-        return nested;
-      };
+      const auto nest = [](const std::string& text, int tabs) { return PackLibrary::indent(text, tabs); };
+      if (!_library_texts) _library_texts = std::make_shared<PackTextCache>();
       if (packs->is_array() && !packs->empty()) {
         // Pack by pack, so that a commit that changed one pack writes out
         // only that one again: the others keep their texts.
@@ -154,7 +142,7 @@ bool Workshop::_draft_text(std::string& out) const {
               break;
             }
           if (piece.empty()) {
-            const std::string own = json::dump_canonical(pack);
+            const std::string own = PackLibrary::pack_canonical(pack, *_library_texts);
             if (own.empty()) return false;
             piece = nest(own, 2);
           }

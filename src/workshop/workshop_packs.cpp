@@ -37,6 +37,7 @@ std::unique_ptr<ui::Control> Workshop::_make_pack_editor() {
   PackEditorServices services;
   services.language = language();
   services.folder = _services.user_dir;
+  if (web_build()) services.page = _services.page;
   auto editor = std::make_unique<PackEditor>(std::move(services));
   editor->exchange_requested.connect(*this, [this](const std::string& action, const Json& pack) {
     _pack_exchange(action, pack);

@@ -7,7 +7,9 @@
 #include <array>
 
 #include "ui/tree.hpp"
+#include "workshop/asset_editor.hpp"
 #include "workshop/editor_web_page.hpp"
+#include "workshop/pack_editor.hpp"
 #include "workshop/workshop.hpp"
 
 namespace cranklet {
@@ -164,9 +166,32 @@ EditorWebPage* Workshop::_web_section(const std::string& page) {
   return nullptr;
 }
 
-// ---- pages whose editors are still to come: an empty body each ----------------
+// ---- the sprite and geometry page ------------------------------------------------
 
-std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() { return std::make_unique<ui::Control>(); }
+std::unique_ptr<ui::Control> Workshop::_make_geometry_editor() {
+  AssetEditorServices services;
+  services.language = language();
+  services.folder = _services.user_dir;
+  services.page = web_build() ? _services.page : nullptr;
+  auto editor = std::make_unique<AssetEditor>(std::move(services));
+  editor->updated.connect(*this, [this](const Json& asset) {
+    if (_pack_editor) _pack_editor->apply_geometry(asset);
+    _back_workspace();
+  });
+  _asset_editor = editor.get();
+  if (_pack_editor)
+    _pack_editor->geometry_requested.connect(
+        *this, [this](const std::string& kind, const Json& asset) { _open_geometry(kind, asset); });
+  return editor;
+}
+
+AssetEditor* Workshop::asset_editor() const { return _asset_editor.get(); }
+
+void Workshop::_open_geometry(const std::string& kind, const Json& asset) {
+  if (!_asset_editor) return;
+  _asset_editor->show_asset(kind, asset);
+  _show_workspace("geometry", true);
+}
 
 
 }  // namespace cranklet

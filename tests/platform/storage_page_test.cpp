@@ -78,6 +78,33 @@ TEST(PageBridge, DesktopSaysNotAvailable) {
   EXPECT_EQ(b.query_value("selftest"), "");
 }
 
+TEST(PageBridge, DesktopHasNoSectionsCanvasOrFileInputs) {
+  auto& b = page::bridge();
+  std::string out = "kept";
+  for (auto s : {b.create_in("cranklet-x", "section", ""), b.set_shown("cranklet-x", true),
+                 b.remove_attribute("cranklet-x", "readonly"), b.set_value("cranklet-x", "v"),
+                 b.read_value("cranklet-x", 10, out), b.focus("cranklet-x"), b.set_selection("cranklet-x", 0, 1),
+                 b.replace_range("cranklet-x", 0, 1, "t"), b.open_modal("cranklet-x"), b.close_modal("cranklet-x"),
+                 b.focus_canvas()}) {
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, page::NOT_AVAILABLE);
+  }
+  EXPECT_EQ(out, "kept");
+  EXPECT_FALSE(b.value_length("cranklet-x"));
+  EXPECT_FALSE(b.selection("cranklet-x"));
+  EXPECT_FALSE(b.canvas_rect());
+  EXPECT_FALSE(b.chosen_file_size("cranklet-x"));
+  EXPECT_EQ(b.focused_element(), "");
+  EXPECT_FALSE(b.focus_within("cranklet-x"));
+  EXPECT_EQ(b.listen_bare("cranklet-x", "click", [](const page::Event&) {}), 0u);
+  EXPECT_EQ(b.listen_keys("cranklet-x", {"Escape"}, [](const page::Event&) {}), 0u);
+  bool answered = false;
+  EXPECT_EQ(b.read_chosen_file("cranklet-x", page::FileRead::text, 10, [&](const page::FileText&) { answered = true; }),
+            0u);
+  b.abort_read(0);
+  EXPECT_FALSE(answered);
+}
+
 TEST(PageBridge, IdsTagsAndAttributesOfOursOnly) {
   const struct {
     const char* id;

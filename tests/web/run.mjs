@@ -2,7 +2,8 @@
 // playwright-core. Serves the build on 127.0.0.1, waits for the first drawn
 // frame, screenshots it, taps the workshop's button and hears the sound start,
 // taps the canvas, proves a saved file outlives a
-// reload, works the page bridge on a test element and the back action, and
+// reload, works the page bridge on a test element and the back action, the
+// workshop's story and mentor-lines sections (story.mjs), and
 // fails on any console error or uncaught exception. A browser that cannot
 // start is a failure, never a skip.
 //
@@ -18,6 +19,7 @@ import { CHROMIUM_ARGS, findChromium, pngPixel, projectDiscoveryMissed, serve } 
 import { checkExchange } from "./exchange.mjs";
 import { checkProjectService } from "./project.mjs";
 import { checkWorkshop } from "./workshop.mjs";
+import { checkStory } from "./story.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(root, process.argv[2] || "build-web");
@@ -187,6 +189,31 @@ async function main() {
     check((await waitText("cranklet-selftest", "removed")) === "removed", "element removed");
     check((await page.locator("#cranklet-probe").count()) === 0, "element gone from the page");
 
+    // The calls of the workshop's HTML sections.
+    await page.goto(`${base}?selftest=sections`);
+    await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
+    const sections = await waitText("cranklet-selftest", "sections");
+    check(sections === "sections selection 1-3, value aXYdef, length 6, capped, focus inside, canvas focused, canvas rect",
+          "section calls: value, selection, range replace, capped read, focus inside, canvas focus and rectangle", sections);
+    check((await waitText("cranklet-selftest-dialog", "heard")) === "heard close", "a modal dialog's close is heard");
+    check((await page.locator("#cranklet-sec-x").count()) === 0, "no element under a parent not of ours");
+    await page.evaluate(() => {
+      document.addEventListener("keydown", (e) => { window.crankletPrevented = e.key + ":" + e.defaultPrevented; });
+    });
+    await page.locator("#cranklet-sec-text").press("Escape");
+    check((await waitText("cranklet-selftest-keys", "key")) === "key Escape", "a named key is heard in its section");
+    check((await page.evaluate(() => window.crankletPrevented)) === "Escape:true", "and its default is prevented");
+    await page.locator("#cranklet-sec-text").press("a");
+    check((await page.evaluate(() => window.crankletPrevented)) === "a:false", "other keys keep their default");
+    await page.locator("#cranklet-sec-file").setInputFiles({ name: "pack.json", mimeType: "application/json", buffer: Buffer.from('{"a":1}') });
+    const chosen = await waitText("cranklet-selftest-file", "size");
+    check(chosen === 'size 7, text {"a":1}, data data:application/json;base64,eyJhIjoxfQ==', "a chosen file measured, read as text and as a data URL", chosen);
+    check((await page.locator("#cranklet-selftest-aborted").count()) === 0, "an aborted read never answers");
+    await page.locator("#cranklet-sec-file").setInputFiles({ name: "big.json", mimeType: "application/json", buffer: Buffer.alloc(4097, 32) });
+    await page.waitForFunction(() => document.getElementById("cranklet-selftest-file")?.textContent.startsWith("size 4097"), null, { timeout: 10000 }).catch(() => {});
+    const big = await page.evaluate(() => document.getElementById("cranklet-selftest-file")?.textContent);
+    check(big === "size 4097, refused", "a file over the cap is refused before reading", big);
+
     // HTTP through the browser's fetch, behind the desktop's client interface.
     await page.goto(`${base}?selftest=http`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });
@@ -306,6 +333,7 @@ async function main() {
 
     await checkWorkshop({ browser, base, check, problems, outDir });
     await checkExchange({ browser, base, check, problems, outDir });
+    await checkStory({ browser, base, check, problems, outDir });
     await checkProjectService({ browser, root, siteDir, check, problems, outDir });
   } finally {
     await browser.close();

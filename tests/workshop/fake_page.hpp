@@ -46,6 +46,15 @@ class FakePage final : public page::Bridge {
   std::deque<std::function<void()>> answers;  // delivered by deliver()
   int value_reads = 0;
   int prevented = 0;
+  struct Download {
+    std::string name, mime, data;
+  };
+  std::vector<Download> downloads;
+  std::string modal;                  // the dialog shown modally, if any
+  std::optional<std::string> chosen;  // the file a person picked
+  bool read_fails = false;
+  int file_reads = 0;
+  std::vector<page::Id> aborted;
 
   bool available() const override { return true; }
   files::Status create(std::string_view id, std::string_view tag) override { return create_in(id, tag, ""); }
@@ -108,6 +117,7 @@ class FakePage final : public page::Bridge {
     Element* e = at(id);
     if (!e) return no();
     e->value = value;
+    if (value.empty()) picked_files.erase(std::string(id));
     return ok();
   }
   std::optional<std::size_t> value_length(std::string_view id) const override {
@@ -186,14 +196,61 @@ class FakePage final : public page::Bridge {
   files::Status choose_file(std::string_view, std::size_t, std::function<void(const page::ChosenFile&)>) override {
     return no();
   }
-  // Files offered to the person: name, type, content.
-  struct Download {
-    std::string name, type, content;
-  };
-  std::vector<Download> downloads;
-  files::Status download(std::string_view name, std::string_view type, std::string_view content) override {
-    downloads.push_back({std::string(name), std::string(type), std::string(content)});
+  files::Status download(std::string_view name, std::string_view mime, std::string_view data) override {
+    downloads.push_back({std::string(name), std::string(mime), std::string(data)});
     return ok();
+  }
+  // Modal dialogs: the page sends "close" to a dialog it closes.
+  files::Status open_modal(std::string_view id) override {
+    Element* e = at(id);
+    if (!e || e->tag != "dialog") return no();
+    modal = id;
+    modals[std::string(id)] = true;
+    return ok();
+  }
+  files::Status close_modal(std::string_view id) override {
+    if (!at(id)) return no();
+    const bool was = modals[std::string(id)];
+    modals[std::string(id)] = false;
+    if (modal == id) modal.clear();
+    if (was) fire(std::string(id), "close");
+    return ok();
+  }
+  // A file input's chosen file: one picked into that input (pick()), else
+  // the one file a person picked anywhere (chosen); its size first, then a
+  // read answered by deliver().
+  std::optional<std::size_t> chosen_file_size(std::string_view id) const override {
+    if (!at(id)) return std::nullopt;
+    if (auto it = picked_files.find(std::string(id)); it != picked_files.end()) return it->second.size;
+    if (!chosen) return std::nullopt;
+    return chosen->size();
+  }
+  page::Id read_chosen_file(std::string_view id, page::FileRead, std::size_t max_bytes,
+                            std::function<void(const page::FileText&)> done) override {
+    if (!at(id) || !done) return 0;
+    auto picked = picked_files.find(std::string(id));
+    if (picked == picked_files.end() && !chosen) return 0;
+    ++file_reads;
+    const page::Id read = _next++;
+    reads[read] = true;
+    page::FileText file;
+    if (picked != picked_files.end()) {
+      file.ok = picked->second.size <= max_bytes;
+      if (file.ok) file.text = picked->second.data_url;
+    } else {
+      file.ok = !read_fails && chosen->size() <= max_bytes;
+      if (file.ok) file.text = *chosen;
+    }
+    answers.push_back([this, read, file, done] {
+      if (!reads[read]) return;
+      reads[read] = false;
+      done(file);
+    });
+    return read;
+  }
+  void abort_read(page::Id read) override {
+    aborted.push_back(read);
+    reads[read] = false;
   }
   void write_clipboard(std::string_view t, std::function<void(files::Status)> done) override {
     const Clip mode = clipboard;
@@ -211,6 +268,20 @@ class FakePage final : public page::Bridge {
   std::string host_name() const override { return served_host; }
   std::string origin() const override { return served_origin; }
   void on_back(std::function<void()>) override {}
+
+  // ---- modal dialogs and file inputs ----
+  std::map<std::string, bool> modals;  // dialog id -> shown modally
+  struct PickedFile {
+    std::string data_url;  // what a data-URL read gives
+    std::size_t size = 0;  // what the page tells of its size
+  };
+  std::map<std::string, PickedFile> picked_files;  // file input id -> its file
+  std::map<page::Id, bool> reads;                  // started reads -> still running
+  // The person picks a file in the input; clearing the input forgets it.
+  void pick(const std::string& input, std::string data_url, std::size_t size) {
+    picked_files[input] = PickedFile{std::move(data_url), size};
+    fire(input, "change");
+  }
 
   // ---- what the person does ----
   void deliver() {

@@ -78,8 +78,12 @@ struct PackPageFixture : ScreenFixture {
     ASSERT_FALSE(list->disabled());
     tap_control(list);
     ASSERT_TRUE(list->is_open());
+    // A choice may rebuild the form the list stands in.
+    ui::Handle<ui::OptionList> held(list);
     ASSERT_TRUE(tap(row)) << row;
-    EXPECT_EQ(list->item(list->selected()).text, row);
+    if (held) {
+      EXPECT_EQ(held->item(held->selected()).text, row);
+    }
   }
   // Taps the field at a field point.
   void tap_field(geometry::Vec2 at) {

@@ -196,7 +196,8 @@ TEST_F(PackPage, AMovedDefinitionLeavesItsPackForTheEndOfTheOther) {
   EXPECT_EQ(level_pack("garage")["parts"].back()["id"], moved);
   choose(editor().fields.pack.get(), "Новый пак");
   ASSERT_TRUE(tap("Сохранить деталь"));
-  for (const Json& d : level_pack("garage")["parts"]) EXPECT_NE(d["id"], moved);
+  const Json garage = level_pack("garage");
+  for (const Json& d : garage["parts"]) EXPECT_NE(d["id"], moved);
   const Json parts = level_pack(target)["parts"];
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[1]["id"], moved);
@@ -268,6 +269,13 @@ TEST(PackLibraryText, IsCompactOutsideStringsAndKeepsEveryCharacterInside) {
   const std::string changed = PackLibrary::text(packs, &cache);
   EXPECT_EQ(changed, PackLibrary::text(packs));
   EXPECT_EQ(PackLibrary::text(packs, &cache), changed);
+  // A pack's text from kept definition texts is the text written whole.
+  for (Json pack : {packs[0], packs[1], Json{{"id", "x"}, {"title", "X"}, {"parts", Json::array()}, {"extra", 1}}}) {
+    EXPECT_EQ(PackLibrary::pack_canonical(pack, cache), json::dump_canonical(pack));
+    if (pack["parts"].empty()) continue;
+    pack["parts"][0]["title"] = "Новое \"имя\"";
+    EXPECT_EQ(PackLibrary::pack_canonical(pack, cache), json::dump_canonical(pack));
+  }
 }
 
 TEST_F(PackPage, AFailedLibraryWriteIsToldWhileTheDraftTakesTheChange) {
@@ -390,7 +398,7 @@ struct PackExchange : PackPageFixture {
     EXPECT_EQ(back(), "‹ К паку");
     paste(code);
     ASSERT_TRUE(tap("Загрузить"));
-    EXPECT_EQ(ws->_workspace_page(), "packs");
+    EXPECT_EQ(ws->_workspace_page(), "packs") << (ws->exchange_error ? ws->exchange_error->text() : "");
   }
 };
 
@@ -496,6 +504,59 @@ TEST_F(PackExchange, AReviewOfAPackThatChangedMeanwhileIsRefusedAsStale) {
   EXPECT_TRUE(review.is_open());
   EXPECT_EQ(review.error_line->text(), "Пак изменился. Откройте сравнение ещё раз.");
   EXPECT_EQ(json::string_or(level_pack("garage"), "title", ""), "Гараж");
+}
+
+}  // namespace cranklet::testing
+
+namespace cranklet::testing {
+
+// For a person to look at: the review with a title card, an addition, an
+// opened edit and removals (one of them of a stock definition), wide and
+// narrow.
+TEST_F(PackExchange, PicturesOfTheReview) {
+  open({1280, 900});
+  open_packs();
+  Json first = Packs::template_definition("mine_spring", "spring");
+  first["title"] = "Пружинка";
+  Json second = Packs::template_definition("mine_ball", "ball");
+  second["title"] = "Мячик";
+  Json mine = Json{{"id", "mine"}, {"title", "Мой пак"}, {"parts", Json::array({first, second})}};
+  import_code(Packs::encode(mine));
+  ASSERT_TRUE(tap("Применить выбранное"));
+
+  Json changed = first;
+  changed["points"] = 8;
+  changed["tint"] = "#ffcc00";
+  changed["material"] = "rubber";
+  changed["settings"]["power"] = 5;
+  Json added = Packs::template_definition("mine_fan", "fan");
+  added["title"] = "Вентилятор-малыш";
+  Json incoming = Json{{"id", "mine"}, {"title", "Мой новый пак"}, {"parts", Json::array({changed, added})}};
+  import_code(Packs::encode(incoming));
+  PackReview& review = *editor().review.get();
+  ASSERT_TRUE(review.is_open());
+  EXPECT_NE(find("Принять название пака"), nullptr);
+  EXPECT_NE(find("Добавить Вентилятор-малыш"), nullptr);
+  EXPECT_NE(find("Обновить Пружинка"), nullptr);
+  EXPECT_NE(find("Удалить Мячик"), nullptr);
+  EXPECT_NE(find("Скрыть поля"), nullptr);
+  shot("pack_review_wide");
+  resize({480, 900});
+  ASSERT_LT(review.size().x, PackReview::SIDE_BY_SIDE_FROM);
+  for (const auto& pair : review._comparisons) EXPECT_TRUE(pair->vertical);
+  shot("pack_review_narrow");
+  tree->feed(ui::InputEvent::key_press(ui::Key::escape));
+  frame();
+
+  resize({1280, 900});
+  Json garage = level_pack("garage");
+  garage["parts"].erase(garage["parts"].begin());
+  garage["parts"][2]["points"] = 4;
+  garage["parts"][2]["tint"] = "#88aaff";
+  import_code(Packs::encode(garage));
+  ASSERT_TRUE(review.is_open());
+  EXPECT_NE(find("Нет во входящем файле. Штатная деталь."), nullptr);
+  shot("pack_review_stock");
 }
 
 }  // namespace cranklet::testing

@@ -537,8 +537,8 @@ TEST_F(ProjectTools, TheOpenEditorKeepsWhatIsTypedBeforeTheProjectSave) {
   ASSERT_EQ(ws->_workspace_page(), "entry_story");
   ASSERT_EQ(browser.downloads.size(), 1u);
   EXPECT_EQ(browser.downloads[0].name, "entry-story-replaced.json");
-  EXPECT_EQ(browser.downloads[0].type, "application/json");
-  EXPECT_EQ(browser.downloads[0].content, StoryCode::text(authors));
+  EXPECT_EQ(browser.downloads[0].mime, "application/json");
+  EXPECT_EQ(browser.downloads[0].data, StoryCode::text(authors));
   browser.click("cranklet-story-add-line");
   browser.elements["cranklet-story-text"].value = "Строка игры перед сохранением";
   ASSERT_TRUE(tap("Сохранить в проект"));

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "canvas/sdl_canvas.hpp"
+#include "game/build/free_field_page.hpp"
 #include "game/build/free_machine.hpp"
+#include "game/build/lesson_field.hpp"
+#include "platform/audio_recording.hpp"
 #include "model/campaign.hpp"
 #include "model/story_data.hpp"
 #include "platform/base64.hpp"
@@ -79,6 +82,8 @@ bool shows_text(const ui::Control& root, const std::string& text) {
 
 struct Preview : ::testing::Test {
   TempDir home;
+  // Before the preview: its screens play into it until they go.
+  audio::RecordingSink sink;
   std::unique_ptr<StoryEditorPreview> preview;
   ui::Handle<FreeMachine> field;
 
@@ -89,15 +94,14 @@ struct Preview : ::testing::Test {
     ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
   }
 
-  // The game's own field hosting: the free build screen on its pages, the
-  // stand-in on the lesson page.
+  // The game's own field hosting: the lesson screen and the free build
+  // screen, as the program makes them.
   StoryEditorPreview::Services hosting() {
     StoryEditorPreview::Services s;
     s.make_field = [this](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
-      if (request.page == "lesson") return nullptr;
-      auto* f = parent.add<FreeMachine>();
-      f->show_field(g, request.number, request.height, request.definition, request.opus);
-      field = f;
+      if (FieldScreen* lesson = make_lesson_field(g, parent, request)) return lesson;
+      FieldScreen* f = make_free_field(g, parent, request, sink);
+      field = dynamic_cast<FreeMachine*>(f);
       return f;
     };
     return s;

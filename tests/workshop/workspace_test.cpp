@@ -100,13 +100,23 @@ TEST_F(WorkspaceFixture, KeysOfTheBoardDoNotReachItUnderAPage) {
   ws->_demo_level();
   frame();
   ASSERT_FALSE(ws->level().parts.empty());
-  ws->selected = ws->level().parts.front().id();
+  ws->selected = ws->level().parts.back().id();
   const std::size_t parts = ws->level().parts.size();
   ASSERT_TRUE(tap("Паки"));
   tree->feed(ui::InputEvent::key_press(ui::Key::del));
   frame();
   EXPECT_EQ(ws->level().parts.size(), parts);
   EXPECT_EQ(ws->_workspace_page(), "packs");
+  // Back on the board after a page whose text box held the focus, the keys
+  // reach it again.
+  ASSERT_TRUE(tap("‹ К уровню"));
+  ASSERT_TRUE(tap("Импорт текста"));
+  EXPECT_TRUE(ws->exchange_text->has_focus());
+  escape();
+  ASSERT_TRUE(ws->_workspace_stack.empty());
+  tree->feed(ui::InputEvent::key_press(ui::Key::del));
+  frame();
+  EXPECT_EQ(ws->level().parts.size(), parts - 1);
 }
 
 TEST_F(WorkspaceFixture, EditorsAreShownOnePerPageAndKeptAcrossPages) {

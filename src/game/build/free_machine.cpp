@@ -103,7 +103,9 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   if (number > 0 && !opus) field_w = std::min(430.0f, float(field_h * world.x / std::min(world.y, 768 * 1.19)));
   board_rect = {(480 - field_w) / 2, top, field_w, field_h};
 
-  camera.bind_view(viewport.target());
+  // The window keeps the field rectangle's proportion, so a course wider
+  // than tall rows shows its whole width with no band above or below.
+  camera.bind_view(viewport.target(), {float(world.x), float(field_h * world.x / field_w)});
   board.set_level(shown);
   board.set_badge_language(owner.language());
   camera.set_extent(board.extent());
@@ -112,6 +114,7 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };
+  camera.add_indicator(*this, board_rect);
   _camera_moved = camera.moved.connect(*this, [this] { _place_markers(); });
   _connect_test_player();
   // A bench opens with its tried part selected.

@@ -200,6 +200,8 @@ class FreeMachine : public FieldScreen {
   ui::Button* parts_button = nullptr;
   ui::Button* cancel_tool_button = nullptr;
   RunConsole* console = nullptr;
+  // The launch cover as the player left it, carried over every rebuild.
+  bool cover_open = false;
   ui::Rect board_rect;
   OpusCountdown* countdown = nullptr;
   Run* run = nullptr;

@@ -91,6 +91,8 @@ void FreeMachine::_refresh() {
   _refresh_board();
   if (!shot || !game) return;
   _refresh_header();
+  // The launch cover is the player's: a rebuild keeps it as it stands.
+  if (controls.get() && console && console->launch_button) cover_open = console->launch_button->opened;
   if (ui::Control* old = controls.get()) {
     // A control of the old layer may be running its own action now.
     old->hide();
@@ -137,6 +139,7 @@ void FreeMachine::_refresh() {
       [this] { _toggle_test(); }, [this] { _stop_test(); }, test_player.active() || (!busy && !countdown));
   parts_button = tray.parts;
   console = tray.console;
+  if (console && cover_open) console->set_cover_open(true);
   reset_button = tray.reset;
   if (!tool.empty() && tray.reset) {
     cancel_tool_button = GarageUi::button(*layer, tray.reset->rect(), "×", [this] { _cancel_tool(); },

@@ -252,6 +252,17 @@ void MachineScreen::_rebuild_guide() {
   guide = game->lesson_guide(*this, number, note, phase(), dialogue ? *dialogue : Json::object(), cue());
   if (ui::Control* menu = radial.get()) menu->move_to_front();
   if (pointer) pointer->move_to_front();
+  _shade_guide_focus();
+}
+
+bool MachineScreen::_card_up() const { return game && game->overlay.get() && game->overlay_kind != CardKind::none; }
+
+void MachineScreen::_shade_guide_focus() {
+  ui::Control* panel = guide.get();
+  if (!panel) return;
+  const bool shown = !_card_up();
+  for (std::size_t i = 0; i < panel->child_count(); ++i)
+    if (auto* hand = dynamic_cast<field::GuideFocus*>(panel->child(i))) hand->set_visible(shown);
 }
 
 void MachineScreen::_rebuild_tools() {
@@ -340,7 +351,11 @@ std::optional<ui::Rect> MachineScreen::_target_rect(geometry::Vec2 cells, const 
 void MachineScreen::_point_at() {
   if (!pointer || !state) return;
   const bool chalk = _blueprint();
-  if (transform_gesture) {
+  _card_was_up = _card_up();
+  _shade_guide_focus();
+  // A card the player must answer first: nothing under it is the next thing
+  // to touch.
+  if (transform_gesture || _card_was_up) {
     pointer->aim({});
     return;
   }
@@ -572,6 +587,8 @@ void MachineScreen::_reset() {
 
 void MachineScreen::process(float dt) {
   if (!board_ready || !std::isfinite(dt) || dt <= 0) return;
+  // A card closed by Back calls nothing here; the pointer comes back then.
+  if (_card_up() != _card_was_up) _point_at();
   _advance(dt);
 }
 

@@ -107,6 +107,11 @@ class MachineScreen : public FieldScreen, public FunnelBoard {
   void _rebuild_guide();
   void _rebuild_tools();
   void _point_at();
+  // True while one of the game screen's cards (the failure card, the result
+  // card, a message) covers the page and takes every pointer event.
+  bool _card_up() const;
+  // Keeps the guide panel's own hand (on its Next button) off a card.
+  void _shade_guide_focus();
   // A target on the field around a point in cells; none when it is scrolled
   // out of the field rectangle. With a part id the spot must pick that part.
   std::optional<ui::Rect> _target_rect(geometry::Vec2 cells, const std::string& part = "");
@@ -192,6 +197,7 @@ class MachineScreen : public FieldScreen, public FunnelBoard {
   bool _press_funnel = false;
   gfx::Vec2 _press_field;
   bool _refresh_queued = false;
+  bool _card_was_up = false;
   ScopedConnection _run_changed, _changed, _sought, _resolved_link, _progress_link, _material_link, _cover_link,
       _camera_moved;
 };

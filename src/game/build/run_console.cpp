@@ -210,6 +210,12 @@ void RunConsole::present(const ui::Rect& bounds, Words labels, TestPlayer* test,
   refresh();
 }
 
+void RunConsole::set_cover_open(bool open) {
+  if (!launch_button) return;
+  launch_button->opened = open;
+  set_tip(*launch_button, _say(open ? "run_level" : "open_launch_cover"));
+}
+
 void RunConsole::_press_launch() {
   if (!launch_button) return;
   std::function<void()> launch;

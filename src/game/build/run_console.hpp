@@ -62,6 +62,10 @@ class RunConsole : public ui::Control {
   // The player opened the launch cover (a press on the shut cover).
   Signal<> cover_opened;
 
+  // Lifts the cover (or lets it fall) without a press, as when the owner
+  // rebuilds the console and the player's cover must stay as it was.
+  void set_cover_open(bool open);
+
   // Updates the controls from the player.
   void refresh();
   void draw(gfx::Canvas& canvas) override;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/recording_canvas.hpp"
 #include "field/wire_art.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
@@ -643,6 +644,116 @@ TEST_F(Field, APlayersSwitchConnectsByATapNearItsTargetAndTheMarkersScrollWithTh
   tap(near);
   EXPECT_TRUE(m().wiring.empty());
   EXPECT_EQ(wire_pairs(), (std::vector<std::string>{source.id() + ">" + fan.id()}));
+}
+
+TEST_F(Field, ADropWhereTheDragStartedChangesNothingAndSavesNothing) {
+  open("sandbox");
+  tap(at_field({240, 400}));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "rails"; }));
+  ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.id == "ramp"; }));
+  ASSERT_EQ(m().layout.parts.size(), 1u);
+  const PartRecord ramp = m().layout.parts.front();
+  const std::string saved = files::read(dir.file("save.json")).data;
+  ASSERT_FALSE(saved.empty());
+  // Out by 70 pixels and back: a drag, previewed on the way, dropped on its own spot.
+  const ui::Vec2 from = at_part(ramp);
+  tree.feed(ui::InputEvent::mouse_press(from));
+  for (int i = 1; i <= 7; ++i) tree.feed(ui::InputEvent::mouse_move(from + ui::Vec2{10.0f * i, 0}));
+  EXPECT_EQ(m().board.pose_override, ramp.id());
+  for (int i = 6; i >= 0; --i) tree.feed(ui::InputEvent::mouse_move(from + ui::Vec2{10.0f * i, 0}));
+  tree.feed(ui::InputEvent::mouse_release(from));
+  frame();
+  EXPECT_EQ(m().layout.parts.front(), ramp);
+  EXPECT_TRUE(m().board.pose_override.empty());
+  EXPECT_EQ(files::read(dir.file("save.json")).data, saved);
+  // A drag is no tap: the settings menu stays shut.
+  EXPECT_FALSE(m().radial.get());
+}
+
+// The wiring tool as drawn: both terminals as 48 x 46 buttons over the
+// parts' terminals, drawn above the field picture, and the status line.
+TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField) {
+  owned = Json::array({"pressure_switch", "fan"});
+  open("sandbox");
+  auto place = [&](gfx::Vec2 at, const char* id) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
+  };
+  place({140, 300}, "pressure_switch");
+  place({330, 520}, "fan");
+  const PartRecord source = m().layout.parts.end()[-2];
+  const PartRecord fan = m().layout.parts.back();
+  // The switch's settings, its wire page, and "connect".
+  tap(at_part(source));
+  ASSERT_TRUE(m().radial.get());
+  auto tap_titled = [&](const std::string& title) {
+    return tap_choice([&](const RadialChoice& c) { return c.title == title; });
+  };
+  ASSERT_TRUE(tap_titled(Strings::line("wire", "en")));
+  ASSERT_TRUE(tap_titled(Strings::line("wire_connect", "en")));
+  ASSERT_EQ(m().wiring, source.id());
+
+  frame();
+  m().viewport.request_redraw();
+  gfx::RecordingCanvas canvas({480, 920});
+  canvas.begin_frame(gfx::Color::rgb(0x2b3a2f));
+  tree.draw(canvas);
+  const auto& all = canvas.commands();
+  // The field picture: the picture drawn into the field rectangle.
+  const ui::Rect field = m().shot->global_rect();
+  int picture = -1;
+  for (int i = 0; i < int(all.size()); ++i) {
+    const gfx::DrawCommand& c = all[i];
+    if (c.kind != gfx::DrawKind::picture && c.kind != gfx::DrawKind::picture_region) continue;
+    const gfx::Vec2 at = c.transform.apply({c.rect.x, c.rect.y});
+    if (std::abs(at.x - field.x) < 0.5f && std::abs(at.y - field.y) < 0.5f && std::abs(c.rect.w - field.w) < 0.5f)
+      picture = i;
+  }
+  ASSERT_GE(picture, 0) << "no field picture drawn";
+  struct Terminal {
+    const char* glyph;
+    gfx::Vec2 at;
+  };
+  for (const Terminal& t : {Terminal{"↙", field::ElectricArt::terminal(fan, false)},
+                            Terminal{"↗", field::ElectricArt::terminal(source, true)}}) {
+    const ui::Vec2 want = at_field(t.at);
+    int glyph = -1, box = -1;
+    for (int i = 0; i < int(all.size()); ++i) {
+      const gfx::DrawCommand& c = all[i];
+      if (c.kind == gfx::DrawKind::text && c.text == t.glyph) glyph = i;
+      if (c.kind == gfx::DrawKind::style_box && c.rect.w == 48 && c.rect.h == 46) {
+        const gfx::Vec2 centre = c.transform.apply({c.rect.x + 24, c.rect.y + 23});
+        if (std::abs(centre.x - want.x) < 0.5f && std::abs(centre.y - want.y) < 0.5f) box = i;
+      }
+    }
+    ASSERT_GE(glyph, 0) << t.glyph;
+    ASSERT_GE(box, 0) << t.glyph << ": no 48 x 46 button over the terminal";
+    EXPECT_GT(box, picture) << t.glyph;
+    EXPECT_GT(glyph, box) << t.glyph;
+    // Drawn inside its button, under the clip of the field rectangle.
+    const gfx::Vec2 g = all[glyph].world_points().at(0);
+    EXPECT_LT(std::abs(g.x - want.x), 24.0f) << t.glyph;
+    EXPECT_LT(std::abs(g.y - want.y), 23.0f) << t.glyph;
+    ASSERT_TRUE(all[box].clip.has_value()) << t.glyph;
+    EXPECT_NEAR(all[box].clip->x, field.x, 0.5f);
+    EXPECT_NEAR(all[box].clip->w, field.w, 0.5f);
+  }
+  // The status line says what to do, at 16 pt, above the field picture.
+  ASSERT_EQ(m().last_message, Strings::line("wire_choose", "en"));
+  std::string said;
+  int status = -1;
+  for (int i = 0; i < int(all.size()); ++i) {
+    const gfx::DrawCommand& c = all[i];
+    if (c.kind != gfx::DrawKind::text || c.font.size != 16) continue;
+    if (m().last_message.find(c.text) != std::string::npos && c.text.size() > 2) {
+      said += said.empty() ? c.text : " " + c.text;
+      status = i;
+    }
+  }
+  EXPECT_EQ(said, m().last_message);
+  ASSERT_GE(status, 0);
+  EXPECT_LT(all[status].world_points().at(0).y, field.bottom());
 }
 
 TEST(RopeOrigin, StaysInTheFieldAndAWideFootprintDoesNotCrossItsBounds) {

@@ -18,6 +18,8 @@
 
 #include "game/build/free_field_page.hpp"
 #include "game/build/free_machine.hpp"
+#include "game/build/part_trials.hpp"
+#include "field/field_camera.hpp"
 #include "game/build/radial_menu.hpp"
 #include "game/build/run_console.hpp"
 #include "game/core/progress.hpp"
@@ -636,6 +638,96 @@ TEST_F(SandboxTests, ATrialRunEndsWithinTwelveSecondsAndLeavesNoDraft) {
   EXPECT_TRUE(said == Strings::line("sandbox_done", "en") || said == Strings::line("sandbox_missed", "en")) << said;
   EXPECT_EQ(game->overlay_kind, CardKind::none);
   EXPECT_TRUE(draft(0).empty());
+}
+
+TEST_F(SandboxTests, TheLaunchCoverStaysAsThePlayerLeftItOverTheRebuildsOfATestAndOnlyTheLaunchShutsIt) {
+  open(11);
+  game->_go("sandbox");
+  frame();
+  ASSERT_EQ(m().layout.store(Campaign::player_part("player_1", "ramp", {6, 11}, 30)), "");
+  m()._refresh();
+  frame();
+  // A test played and paused; the shut cover opened by a press.
+  tap(m().console->toggle_button);
+  ASSERT_TRUE(m().test_player.playing);
+  frames_until(0.3, [] { return false; });
+  tap(m().console->toggle_button);
+  ASSERT_FALSE(m().test_player.playing);
+  ASSERT_FALSE(m().console->launch_button->opened);
+  tap(m().console->launch_button);
+  EXPECT_TRUE(m().test_player.active());  // the press lifted the cover and launched nothing
+  ASSERT_TRUE(m().console->launch_button->opened);
+
+  // Resuming and pausing the test rebuild the controls; the cover stays up.
+  for (int press = 0; press < 2; ++press) {
+    const RunConsole* before = m().console;
+    tap(m().console->toggle_button);
+    frames_until(0.2, [] { return false; });
+    ASSERT_NE(m().console, before) << "the controls were rebuilt";
+    EXPECT_TRUE(m().console->launch_button->opened) << press;
+    EXPECT_EQ(m().console->launch_button->tooltip, Strings::line("run_level", "en"));
+  }
+  // So one press launches the real run, and the cover falls shut behind it.
+  ASSERT_FALSE(m().test_player.playing);
+  tap(m().console->launch_button);
+  ASSERT_NE(m().run, nullptr);
+  EXPECT_TRUE(m().run->running);
+  EXPECT_FALSE(m().test_player.active());
+  EXPECT_FALSE(m().console->launch_button->opened);
+  // While it goes, the Parts button is disabled and drawn grey, and a press on it opens nothing.
+  ASSERT_NE(m().parts_button, nullptr);
+  EXPECT_TRUE(m().parts_button->disabled());
+  tap(m().parts_button);
+  EXPECT_FALSE(m().radial.get());
+  // Rebuilds during the run keep the shut cover shut.
+  m()._refresh();
+  frame();
+  EXPECT_FALSE(m().console->launch_button->opened);
+}
+
+TEST_F(CourseRuns, ATallCourseShowsItsWholeWidthInTheFieldRectangleAndScrollsBesideItsIndicator) {
+  Json tall = fixture_level("Tall", Json::array());
+  tall["height"] = 30;
+  write(15, tall);
+  open(15);
+  const ui::Rect field = m().board_rect;
+  // The window has the field rectangle's proportion: the picture is filled edge to edge.
+  const gfx::Vec2 window = m().camera.window();
+  EXPECT_EQ(window.x, 480);
+  EXPECT_NEAR(window.y / window.x, field.h / field.w, 1.0 / window.x);
+  const gfx::Vec2 size = m().shot->size();
+  const gfx::Vec2 top = m().camera.picture_at({0, m().camera.offset()}, size);
+  const gfx::Vec2 bottom = m().camera.picture_at({window.x, m().camera.offset() + window.y}, size);
+  EXPECT_NEAR(top.x, 0, 0.5);
+  EXPECT_NEAR(top.y, 0, 0.5);
+  EXPECT_NEAR(bottom.x, size.x, 0.5);
+  EXPECT_NEAR(bottom.y, size.y, 1.0);
+  // The field scrolls for the rest, with the indicator standing beside it.
+  ASSERT_GT(m().camera.max_offset(), 0);
+  field::FieldScrollArt* indicator = m().camera.indicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_TRUE(indicator->visible());
+  EXPECT_GE(indicator->global_rect().x, field.right());
+  EXPECT_LE(indicator->global_rect().right(), 480);
+  const ui::Vec2 from = build_testing::centre_of(*m().shot);
+  drag(from, from - ui::Vec2{0, 150});
+  EXPECT_GT(m().camera.offset(), 0);
+  EXPECT_GT(indicator->start(), 0);
+  shot("free-machine-course-tall");
+}
+
+// A trial's status line carries the bench's tip in the profile's language.
+TEST_F(SandboxTests, ATrialShowsItsTip) {
+  open(11);
+  const auto stock = Campaign::definitions(LevelDocument{}, false);
+  ASSERT_TRUE(stock.count("ramp"));
+  game->trial_definition = *stock.at("ramp");
+  game->_go("trial");
+  frame();
+  ASSERT_TRUE(m().trial);
+  EXPECT_EQ(m().last_message, PartTrials::instruction("ramp", "en"));
+  EXPECT_TRUE(m().status->visible());
+  shot("free-machine-trial-tip");
 }
 
 }  // namespace

@@ -1,12 +1,24 @@
 // The practice cues of the lesson screen: lesson 2's test console sequence
 // from "test_try" to "test_corrected" with the pointer on each control, and
-// lesson 1's launch-cover lines with the keep-open preference off and on.
+// lesson 1's launch-cover lines with the keep-open preference off and on,
+// and the mentor's line while a part is tuned.
+#include <fstream>
+
 #include "machine_fixture.hpp"
+#include "model/level_dialogue.hpp"
 
 namespace cranklet::build_testing {
 namespace {
 
-struct Cues : LessonFixture {};
+struct Cues : LessonFixture {
+  // The guide panel shows this text.
+  bool guide_says(const std::string& line) { return m().guide.get() && find(line, m().guide.get()); }
+  static Json dialogue_of(int n) {
+    std::ifstream in(Campaign::level_path(n));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Json::parse(text)["dialogue"];
+  }
+};
 
 TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   open_lesson(2);
@@ -38,6 +50,12 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   tap(*aimed());
   EXPECT_TRUE(m()._practice_rewound);
   EXPECT_EQ(m().cue(), "");
+  // No cue left: the mentor says to tilt the placed ramp, not the intro.
+  const Json dialogue = dialogue_of(2);
+  const std::string tilt = DialogueData::line(dialogue, "placed", "en");
+  ASSERT_FALSE(tilt.empty());
+  EXPECT_TRUE(guide_says(tilt));
+  EXPECT_FALSE(guide_says(DialogueData::line(dialogue, "intro", "en")));
   const PartRecord* ramp = m().tuned_part();
   ASSERT_TRUE(ramp);
   const ui::Vec2 at = *aimed();
@@ -75,6 +93,26 @@ TEST_F(Cues, LessonTwoLeadsThroughTheTestConsoleToTheCorrectedRun) {
   EXPECT_TRUE(state().parts.empty());
   EXPECT_FALSE(m()._practice_rewound);
   EXPECT_EQ(m().phase(), "choose");
+}
+
+// While a part is tuned the guide shows "placed" for a turn and "tune" for
+// every other action: each lesson that tunes has that line of its own in
+// every language, so the intro never stands in for it.
+TEST_F(Cues, EveryTuningLessonHasItsOwnLineForTheTuningStep) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string& action = Campaign::lesson(n).tune;
+    if (action.empty()) continue;
+    SCOPED_TRACE(n);
+    const std::string step = action == "rotate" ? "placed" : "tune";
+    const Json dialogue = dialogue_of(n);
+    for (const char* lang : {"ru", "en", "tr"}) {
+      SCOPED_TRACE(lang);
+      const Json* lines = json::find(dialogue["steps"], step);
+      const std::string line = lines ? json::string_or(*lines, lang, "") : "";
+      EXPECT_FALSE(line.empty());
+      EXPECT_NE(line, json::string_or(dialogue["steps"]["intro"], lang, ""));
+    }
+  }
 }
 
 TEST_F(Cues, LessonOneSaysWhetherTheCoverIsShutOrOpen) {

@@ -112,6 +112,34 @@ TEST_F(Pictures, TheBoardDrawsTheOutlineAndTheTunedPartAndThePointerFramesItsBut
   EXPECT_NEAR(frame_bounds->bottom(), button.bottom() + 4, 3);
 }
 
+// The tuned part's frame belongs to the build: while a test run is on the
+// board, paused or not, the board draws none, and it comes back once the
+// test is stopped.
+TEST_F(Pictures, TheTunedPartIsFramedOnlyWithoutARunOnTheBoard) {
+  open_lesson(2);
+  place_due();
+  ASSERT_EQ(m().cue(), "test_try");
+  tap(*aimed());
+  for (int i = 0; i < 300 && m().test_player.playing; ++i) wait(0.2);
+  ASSERT_EQ(m().cue(), "test_rewind");
+  tap(*aimed());
+  ASSERT_EQ(m().phase(), "rotate");
+  ASSERT_TRUE(m().run);
+  ASSERT_TRUE(m().board.tutorial_selection);
+  EXPECT_FALSE(board_strokes()) << "no frame while the paused test is on the board";
+  shot("lesson-02-paused-no-frame");
+
+  ASSERT_TRUE(m().tray.console && m().tray.console->stop_button);
+  tap(m().tray.console->stop_button->global_rect().center());
+  ASSERT_EQ(m().run, nullptr);
+  ASSERT_EQ(m().phase(), "rotate");
+  const auto frame_bounds = board_strokes();
+  ASSERT_TRUE(frame_bounds);
+  const geometry::Vec2 body = Catalog::body_position(*m().tuned_part());
+  EXPECT_NEAR(frame_bounds->center().x, body.x, 2);
+  EXPECT_NEAR(frame_bounds->center().y, body.y, 2);
+}
+
 TEST_F(Pictures, EveryPhaseAndCueOfLessonOne) { play_with_pictures(1, false, true); }
 TEST_F(Pictures, EveryPhaseAndCueOfLessonTwo) { play_with_pictures(2, false); }
 TEST_F(Pictures, EveryPhaseAndCueOfLessonSeven) { play_with_pictures(7, true); }

@@ -5,9 +5,11 @@
 // reach of 1.2 cells, the second placement of lessons 5 and 10 and the
 // Parts button's choose-only picker.
 #include <fstream>
+#include <set>
 
 #include "machine_fixture.hpp"
 #include "model/economy.hpp"
+#include "platform/text.hpp"
 
 namespace cranklet::build_testing {
 namespace {
@@ -22,10 +24,14 @@ struct Results : LessonFixture {
   // its own.
   template <typename F>
   void custom_lesson_one(F edit) {
+    custom_lesson_one_level([&](Json& level) { edit(level["parts"]); });
+  }
+  template <typename F>
+  void custom_lesson_one_level(F edit) {
     std::ifstream in(Campaign::level_path(1));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json level = Json::parse(text);
-    edit(level["parts"]);
+    edit(level);
     std::filesystem::create_directories(content.file("tutorial"));
     std::ofstream(content.file("tutorial/01.json")) << level.dump();
     Campaign::set_content_root(content.path());
@@ -114,6 +120,60 @@ TEST_F(Results, APhysicalFailureShowsTheCardWhoseStartOverClearsAndWhoseEditKeep
     EXPECT_EQ(game->overlay_kind, CardKind::none);
     EXPECT_EQ(m().run, nullptr);
   }
+}
+
+// The hand on the guide panel's own button, if the panel has one.
+field::GuideFocus* guide_hand(MachineScreen& screen) {
+  ui::Control* panel = screen.guide.get();
+  if (!panel) return nullptr;
+  for (std::size_t i = 0; i < panel->child_count(); ++i)
+    if (auto* hand = dynamic_cast<field::GuideFocus*>(panel->child(i))) return hand;
+  return nullptr;
+}
+
+TEST_F(Results, NoPointerShowsUnderTheFailureCardOrTheResultCardAndItComesBackWithThePage) {
+  funnel_out_of_reach();
+  open_lesson(1);
+  place_due();
+  launch();
+  until_resolved();
+  ASSERT_EQ(game->overlay_kind, CardKind::failure);
+  wait(0.3);
+  EXPECT_FALSE(aimed()) << "the launch button under the card is not the next thing to touch";
+  shot("lesson-failure-card-no-pointer");
+  ASSERT_TRUE(tap_named(game->say("failure_edit")));
+  EXPECT_EQ(m().phase(), "run");
+  ASSERT_TRUE(aimed());
+  EXPECT_TRUE(m().tray.run->global_rect().contains(*aimed()));
+
+  // A pass: the guide's Next keeps its hand until the result card covers it,
+  // and gets it back once Back has put the card away.
+  game->queue_free();
+  game = nullptr;
+  screen = nullptr;
+  frame();
+  Campaign::set_content_root("");
+  own_content = false;
+  open_lesson(1);
+  place_due();
+  launch();
+  until_resolved();
+  ASSERT_TRUE(state().won);
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_TRUE(guide_hand(m())->visible()) << "during the victory the guide's Next is pointed at";
+  ASSERT_TRUE(result_card_shown());
+  wait(0.2);
+  EXPECT_FALSE(aimed());
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_FALSE(guide_hand(m())->visible());
+  shot("lesson-result-card-no-pointer");
+  tree.feed(ui::InputEvent::key_press(ui::Key::escape));
+  tree.feed(ui::InputEvent::key_release(ui::Key::escape));
+  wait(0.2);
+  ASSERT_EQ(game->overlay_kind, CardKind::none);
+  ASSERT_TRUE(screen.get());
+  ASSERT_TRUE(guide_hand(m()));
+  EXPECT_TRUE(guide_hand(m())->visible());
 }
 
 TEST_F(Results, APassWhoseSaveFailsStaysUnwonAndChangesNothing) {
@@ -269,6 +329,68 @@ TEST_F(Results, TheBuildFromThePlanTakesTheLessonsIdsAndClearsIt) {
     until_resolved();
     EXPECT_TRUE(state().won) << "the author's plan clears the lesson";
   }
+}
+
+TEST_F(Results, ATurnTenDegreesFromTheGoalIsOneStepOfTen) {
+  open_lesson(2);
+  place_due();
+  PartRecord turned = *m().tuned_part();
+  turned.data["angle"] = -20;
+  ASSERT_TRUE(m()._store_part(turned));
+  m().refresh();
+  frame();
+  // The practice cue points at the console; the part takes a tap all the same.
+  const PartRecord* part = m().tuned_part();
+  const auto on_part = m()._target_rect(Catalog::position(*part) / MachineScreen::CELL, part->id());
+  ASSERT_TRUE(on_part);
+  tap(m().to_global(on_part->center()));
+  ASSERT_TRUE(m().radial.get());
+  tap(*aimed());  // its one petal
+  ASSERT_TRUE(m().radial.get());
+  ASSERT_FALSE(m().radial->is_root());
+  tap(*aimed());  // the one enabled turn
+  EXPECT_DOUBLE_EQ(json::number_or(m().tuned_part()->data, "angle", 0), -30);
+  EXPECT_EQ(m().phase(), "run");
+  EXPECT_FALSE(m().radial.get()) << "the goal met, the menu stays closed";
+}
+
+TEST_F(Results, LessonSixsRunTellsTheGatesChangeAndTheFunnelsCount) {
+  open_lesson(6);
+  ASSERT_TRUE(follow_pointer([this] { return m().phase() == "run"; }));
+  std::set<std::string> notes;
+  launch();
+  for (int i = 0; i < 2000 && m().run && m().run->running; ++i) {
+    tree.tick(0.02f);
+    frame();
+    notes.insert(m().note);
+  }
+  EXPECT_TRUE(notes.count(text::fill(game->say("changed_material"), {game->surface_option_name("materials", "stone")})));
+  EXPECT_TRUE(notes.count(text::fill(game->say("received"), {"1", "1"})));
+  EXPECT_TRUE(state().won);
+}
+
+TEST_F(Results, ThePointerScrollsWithItsTargetAndHidesOnceItLeavesTheField) {
+  // Lesson 1 on a field twice as tall as the window.
+  custom_lesson_one_level([](Json& level) { level["height"] = 32; });
+  open_lesson(1);
+  ASSERT_GT(m().camera.max_offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  const ui::Rect before = m().pointer->target();
+  const ui::Vec2 over_field = m().picture->global_rect().center();
+  tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  ASSERT_GT(m().camera.offset(), 0);
+  ASSERT_TRUE(m().pointer->aimed());
+  EXPECT_NEAR(m().pointer->target().y, before.y - m().camera.offset() * m().camera.display_scale(m().picture->size()),
+              0.5);
+  EXPECT_FLOAT_EQ(m().pointer->target().x, before.x);
+  for (int i = 0; i < 8; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, -1}));
+  frame();
+  EXPECT_FALSE(m().pointer->aimed()) << "the outline is scrolled out of the field";
+  for (int i = 0; i < 12; ++i) tree.feed(ui::InputEvent::wheel_steps(over_field, {0, 1}));
+  frame();
+  EXPECT_FLOAT_EQ(m().camera.offset(), 0);
+  EXPECT_EQ(m().pointer->target(), before);
 }
 
 TEST_F(Results, ThePartsButtonOpensNothingWithoutTheDuePart) {
