@@ -334,7 +334,7 @@ async function main() {
     await checkWorkshop({ browser, base, check, problems, outDir });
     await checkExchange({ browser, base, check, problems, outDir });
     await checkStory({ browser, base, check, problems, outDir });
-    await checkProjectService({ browser, root, siteDir, check, problems });
+    await checkProjectService({ browser, root, siteDir, check, problems, outDir });
   } finally {
     await browser.close();
     for (const t of slowTimers) clearTimeout(t);
