@@ -364,7 +364,9 @@ BudgetCounter Game::add_budget_counter(ui::Control& parent, const ui::Rect& area
 }
 
 void Game::update_budget_counter(BudgetCounter& counter, long long spent, long long limit, long long base) {
-  const std::string spent_text = std::to_string(spent) + " / " + std::to_string(limit);
+  // A level without a budget has no limit: its sentinel is no number to show.
+  const std::string limit_text = limit == Economy::NO_LIMIT ? std::string("∞") : std::to_string(limit);
+  const std::string spent_text = std::to_string(spent) + " / " + limit_text;
   if (ui::Label* l = counter.spent.get()) {
     l->set_text(spent_text);
     l->color = spent > limit ? OVER_BUDGET : GarageUi::INK;
@@ -376,7 +378,7 @@ void Game::update_budget_counter(BudgetCounter& counter, long long spent, long l
   }
   if (ui::Button* b = counter.button.get()) {
     b->accessibility_name =
-        text::fill(say("budget_status"), {std::to_string(spent), std::to_string(limit), std::to_string(base)});
+        text::fill(say("budget_status"), {std::to_string(spent), limit_text, std::to_string(base)});
     b->tooltip = b->accessibility_name + "\n" + say("budget_help");
   }
 }

@@ -92,6 +92,7 @@ AssetEditor::AssetEditor(AssetEditorServices services) : _services(std::move(ser
   picture->expand_h = true;
   picture->expand_v = true;
   picture->info = &draft;
+  picture->language = _services.language;
   picture->changed.connect(*this, [this] { queue_layout(); });
   preview = picture;
 

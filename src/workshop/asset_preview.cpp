@@ -40,6 +40,8 @@ AssetPreview::AssetPreview() {
   set_custom_minimum_size({MIN_WIDTH, MIN_HEIGHT});
   cursor = ui::Cursor::cross;
   keeps_pointer_drag = true;
+  // Buttons it has no use for go on to the page.
+  mouse_filter = ui::MouseFilter::pass;
   accessibility_name = "Спрайт";
 }
 
@@ -188,7 +190,7 @@ void AssetPreview::draw(gfx::Canvas& canvas) {
       const ui::Vec2 c = to_local(*at);
       canvas.draw_circle(c, 6, DARK);
       canvas.draw_circle(c, 4, AMBER);
-      canvas.draw_text(PartAsset::role_label(role.id, "ru"), {c.x + 8, c.y - 7}, font, AMBER,
+      canvas.draw_text(PartAsset::role_label(role.id, language), {c.x + 8, c.y - 7}, font, AMBER,
                        gfx::TextOrigin::baseline);
     }
   }

@@ -30,6 +30,8 @@ class AssetPreview : public ui::Control {
   Json* info = nullptr;
   // The sprite's pixel size, none without a picture.
   std::optional<ui::Vec2> texture;
+  // The interface language of the role labels.
+  std::string language = "ru";
   // "box", "polygon" or a role key; "" for no tool.
   std::string mode;
   SpritePoint first{0, 0}, current{0, 0};

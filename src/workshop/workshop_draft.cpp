@@ -12,6 +12,7 @@
 #include "platform/settings.hpp"
 #include "platform/storage.hpp"
 #include "platform/text.hpp"
+#include "workshop/local_project_api.hpp"
 #include "workshop/pack_library.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_texts.hpp"
@@ -69,7 +70,10 @@ LevelDocument Workshop::_read_draft() {
           }
         }
         if (_source_lesson > 0) {
-          if (const Json* revision = json::find(raw.value, REVISION_KEY); revision && revision->is_string())
+          // The revision goes back into a request header: one that could not
+          // leaves the draft unbound, so the author is offered the source.
+          if (const Json* revision = json::find(raw.value, REVISION_KEY);
+              revision && revision->is_string() && LocalProjectApi::revision_valid(revision->get_ref<const std::string&>()))
             _source_revision = revision->get<std::string>();
         }
         return std::move(parsed.level);

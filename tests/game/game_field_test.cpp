@@ -9,6 +9,7 @@
 #include "field/garage_ui.hpp"
 #include "model/campaign.hpp"
 #include "model/campaign_build.hpp"
+#include "model/economy.hpp"
 #include "platform/text.hpp"
 
 namespace cranklet::testing {
@@ -165,6 +166,17 @@ TEST_F(GameField, BudgetCounterTurnsRedOverTheLimit) {
   EXPECT_NE(counter.button->tooltip.find(game->say("budget_help")), std::string::npos);
   ASSERT_TRUE(tap(counter.button->accessibility_name));
   EXPECT_EQ(game->overlay_kind, CardKind::message);
+}
+
+TEST_F(GameField, BudgetCounterOfALevelWithoutALimitShowsNoSentinel) {
+  open();
+  game->_go("course");
+  frame();
+  BudgetCounter counter = game->add_budget_counter(*game->page_root.get(), {100, 120, 280, 40});
+  game->update_budget_counter(counter, 7, Economy::NO_LIMIT, 0);
+  EXPECT_EQ(counter.spent->text(), "7 / ∞");
+  EXPECT_EQ(counter.spent->color, cranklet::field::GarageUi::INK);
+  EXPECT_EQ(counter.button->accessibility_name.find(std::to_string(Economy::NO_LIMIT)), std::string::npos);
 }
 
 TEST_F(GameField, TwoFingersDriveTheTransformAndFocusLossCancelsIt) {

@@ -338,7 +338,7 @@ async function main() {
     await checkPacks({ browser, base, check, problems, outDir });
     await checkSpritePicker({ browser, base, check, problems, outDir });
     await checkStory({ browser, base, check, problems, outDir });
-    await checkProjectService({ browser, root, siteDir, check, problems });
+    await checkProjectService({ browser, root, siteDir, check, problems, outDir });
   } finally {
     await browser.close();
     for (const t of slowTimers) clearTimeout(t);

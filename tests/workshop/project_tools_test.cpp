@@ -47,6 +47,14 @@ struct ProjectTools : testing::ScreenFixture {
     tree.reset();
   }
 
+  // Closes the client's kept connections, so a service of the test's own
+  // stops at once instead of waiting them out.
+  void close_client() {
+    ws = nullptr;
+    tree.reset();
+    client.reset();
+  }
+
   void open_served(PageAt at) {
     page = std::move(at);
     open_on(page);
@@ -281,6 +289,7 @@ TEST_F(ProjectTools, BuildIsPolledToDoneThenToFailedWithThePreviousPackage) {
   EXPECT_NE(failed.find("\nЖурнал  "), std::string::npos);
   EXPECT_NE(failed.find("\nПредыдущий APK  " + path + "\nSHA-256  " + sha), std::string::npos) << failed;
   shot("project_tools_build_failed");
+  close_client();
 }
 
 TEST_F(ProjectTools, HiddenAwayFromTheNumericLoopbackAddress) {
@@ -453,6 +462,7 @@ TEST_F(ProjectTools, OnAStoryPageTheToolsActOnTheLevelThroughEveryState) {
   EXPECT_NE(notice().find("\nПредыдущий APK  "), std::string::npos) << notice();
   EXPECT_EQ(ws->_workspace_page(), "story");
   shot("project_tools_story_build_failed");
+  close_client();
 }
 
 TEST_F(ProjectTools, TheOpenEditorKeepsWhatIsTypedBeforeTheProjectSave) {
@@ -539,6 +549,53 @@ TEST_F(ProjectTools, TheOpenEditorKeepsWhatIsTypedBeforeTheProjectSave) {
   EXPECT_NE(entry.find("Строка игры перед сохранением"), std::string::npos);
   EXPECT_EQ(files::read(dir.file("entry-story.json")).data + "\n", entry);
   EXPECT_EQ(files::read(dir.file("entry-story-project.sha256")).data, ws->_entry_revision);
+}
+
+TEST_F(ProjectTools, ADraftRevisionThatCouldNotBeSentLeavesTheDraftUnbound) {
+  open_served(PageAt::served_by(service.port()));
+  choose_journey_level(11);
+  settle();
+  append_to_title(" (правка)");
+  const std::string draft = files::read(ws->draft_path()).data;
+  ASSERT_NE(draft.find(ws->_source_revision), std::string::npos);
+  const std::string good = ws->_source_revision;
+  for (const std::string& bad : {good + "\r\nX-Other: 1", std::string(257, 'a'), std::string("ревизия")}) {
+    SCOPED_TRACE(bad);
+    Json stored = json::parse(draft).value;
+    stored["workshop_project_revision"] = bad;
+    ASSERT_TRUE(files::write_atomic(ws->draft_path(), stored.dump()).ok);
+    open_served(PageAt::served_by(service.port()));
+    EXPECT_EQ(ws->_source_lesson, 11);
+    EXPECT_TRUE(ws->_source_revision.empty());
+    EXPECT_EQ(notice(), "Уровень 11 · " + ws->_title_for("ru") + "\n" + UNBOUND);
+    EXPECT_NE(button("Открыть исходник"), nullptr);
+  }
+  // A sound one is kept.
+  ASSERT_TRUE(files::write_atomic(ws->draft_path(), draft).ok);
+  open_served(PageAt::served_by(service.port()));
+  EXPECT_EQ(ws->_source_revision, good);
+}
+
+TEST_F(ProjectTools, OpenedWhileABuildRunsTheToolsShowItAndKeepPolling) {
+  testing::TempDir tools;
+  ServiceFixture builder(gated_build(tools));
+  testing::Call start = builder.good("POST", "/__project/apk");
+  start.type = "application/json";
+  start.body = "{}";
+  ASSERT_EQ(builder.send(start).status, 202);
+  open_served(PageAt::served_by(builder.port()));
+  EXPECT_TRUE(ws->_project_building);
+  EXPECT_EQ(notice(), "Ненумерованный уровень\nСобираю APK из исходников проекта…");
+  EXPECT_TRUE(button("Собрать APK")->disabled());
+  ASSERT_TRUE(files::write_atomic(tools.file("release"), "").ok);
+  for (int i = 0; i < 200 && ws->_project_building; ++i) {
+    tree->tick(0.85f);
+    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(ws->_project_building);
+  EXPECT_EQ(notice().rfind("Ненумерованный уровень\nAPK собран\n", 0), 0u) << notice();
+  close_client();
 }
 
 }  // namespace

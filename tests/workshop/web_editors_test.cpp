@@ -286,3 +286,31 @@ TEST_F(WebEditors, TheMentorLinesSection) {
 
 }  // namespace
 }  // namespace cranklet::testing
+
+namespace cranklet::testing {
+namespace {
+
+// The desktop's story page: the workshop's frame renderer shows the preview
+// live in the native editor, a new line's text in the game's own bubble.
+struct NativeStoryFrame : ScreenFixture {};
+
+TEST_F(NativeStoryFrame, TheStoryEditorShowsThePreviewsLivePicture) {
+  open();
+  use_story_preview(*ws, {});
+  ASSERT_TRUE(tap("Сюжет уровня"));
+  ASSERT_TRUE(tap("Добавить реплику"));
+  ws->_story_sessions["story"]->set_caption("Живой кадр");
+  ws->_preview_story(*ws->_story_sessions["story"]);
+  shot("story-page-live-frame");
+  ui::Control* picture = find("Предпросмотр реплики в игре");
+  ASSERT_TRUE(picture);
+  const ui::Rect r = picture->global_rect();
+  ASSERT_GT(r.w, 100);
+  // The frame's cream bubble near the bottom of the picture, not the page.
+  const gfx::Color at = canvas->pixel(int(r.x + r.w / 2), int(r.y + r.h * 0.88f));
+  EXPECT_GT(at.r, 0.85f) << at.to_hex();
+  EXPECT_GT(at.g, 0.8f) << at.to_hex();
+}
+
+}  // namespace
+}  // namespace cranklet::testing
