@@ -87,20 +87,13 @@ long long number_of(const std::string& value, long long fallback) {
 StoryWebEditor::StoryWebEditor(page::Bridge& bridge) : pane(bridge), _bridge(bridge) {}
 
 StoryWebEditor::~StoryWebEditor() {
-  *_alive = false;
-  for (page::Id id : _callbacks) _bridge.unlisten(id);
+  _listeners.close();
   pane.dispose();
 }
 
 void StoryWebEditor::_listen(const std::string& id, const std::string& event,
                              std::function<void(const page::Event&)> fn, bool bare) {
-  // A listener runs between frames; the editor may be gone by then.
-  std::weak_ptr<bool> alive = _alive;
-  auto guarded = [alive, fn = std::move(fn)](const page::Event& e) {
-    if (!alive.expired()) fn(e);
-  };
-  const page::Id lid = bare ? _bridge.listen_bare(id, event, guarded) : _bridge.listen(id, event, guarded);
-  if (lid) _callbacks.push_back(lid);
+  _listeners.listen(id, event, std::move(fn), bare);
 }
 
 void StoryWebEditor::_button(const std::string& id, const std::string& caption, const std::string& parent,
@@ -320,7 +313,7 @@ bool StoryWebEditor::_build() {
   _bridge.create_in(SPEAKERS, "strong", bubble);
   _bridge.create_in(PREVIEW, "div", bubble);
 
-  std::weak_ptr<bool> alive = _alive;
+  std::weak_ptr<bool> alive = _listeners.alive();
   pane.attach(SECTION, [this, alive] {
     if (alive.expired()) return;
     auto back = _back;

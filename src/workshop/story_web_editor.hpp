@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/page_bridge.hpp"
+#include "workshop/page_listeners.hpp"
 #include "workshop/editor_web_page.hpp"
 #include "workshop/story_draft.hpp"
 #include "workshop/web_text.hpp"
@@ -101,8 +102,7 @@ class StoryWebEditor {
   // The pieces of the hidden bubble made so far.
   std::vector<std::string> _bubble_ids;
   int _next_piece = 0;
-  std::vector<page::Id> _callbacks;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  PageListeners _listeners{_bridge};
 };
 
 }  // namespace cranklet

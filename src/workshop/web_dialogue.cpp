@@ -43,19 +43,13 @@ bool pose_fixed(std::string_view step) { return step == "hint_vasya" || step == 
 WebDialogue::WebDialogue(page::Bridge& bridge) : pane(bridge), _bridge(bridge) {}
 
 WebDialogue::~WebDialogue() {
-  *_alive = false;
-  for (page::Id id : _callbacks) _bridge.unlisten(id);
+  _listeners.close();
   pane.dispose();
 }
 
 void WebDialogue::_listen(const std::string& id, const std::string& event,
                           std::function<void(const page::Event&)> fn, bool bare) {
-  std::weak_ptr<bool> alive = _alive;
-  auto guarded = [alive, fn = std::move(fn)](const page::Event& e) {
-    if (!alive.expired()) fn(e);
-  };
-  const page::Id lid = bare ? _bridge.listen_bare(id, event, guarded) : _bridge.listen(id, event, guarded);
-  if (lid) _callbacks.push_back(lid);
+  _listeners.listen(id, event, std::move(fn), bare);
 }
 
 void WebDialogue::_options(const std::string& select, const std::vector<std::pair<std::string, std::string>>& rows,
@@ -168,7 +162,7 @@ bool WebDialogue::_build() {
   _bridge.set_style("cranklet-dialogue-save", "background", "#efb363");
   _bridge.set_style("cranklet-dialogue-save", "color", "#182622");
 
-  std::weak_ptr<bool> alive = _alive;
+  std::weak_ptr<bool> alive = _listeners.alive();
   pane.attach(SECTION, [this, alive] {
     if (alive.expired()) return;
     auto back = _back;

@@ -14,6 +14,7 @@
 
 #include "json/json.hpp"
 #include "platform/page_bridge.hpp"
+#include "workshop/page_listeners.hpp"
 #include "workshop/editor_web_page.hpp"
 #include "workshop/web_text.hpp"
 
@@ -79,8 +80,7 @@ class WebDialogue {
   Receiver _receiver;
   std::function<void()> _back;
   std::map<std::string, int> _option_counts;
-  std::vector<page::Id> _callbacks;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  PageListeners _listeners{_bridge};
 };
 
 }  // namespace cranklet
