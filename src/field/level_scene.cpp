@@ -61,6 +61,9 @@ LevelSceneResult render_level(std::string_view level_text, const LevelScene& sce
     const int ticks = int(std::lround(scene.at / physics::TICK));
     for (int i = 0; i < ticks; ++i) {
       run->tick();
+      // A run built into the target's world leaves the stepping to its owner,
+      // as the screens do after every tick.
+      target.world().step(physics::TICK);
       board.advance(float(physics::TICK));
     }
   }

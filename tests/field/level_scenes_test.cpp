@@ -2,9 +2,13 @@
 // as level-<name>-<theme>-<time>-<top|bottom>.png for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "canvas/sdl_canvas.hpp"
 #include "field/level_scene.hpp"
 #include "platform/files.hpp"
+#include "simulation/funnel.hpp"
+#include "simulation/run.hpp"
 
 namespace cranklet::field {
 namespace {
@@ -69,6 +73,39 @@ TEST(LevelScenes, AStandardFieldShowsTheWallStretchedOnce) {
     }
   }
   EXPECT_GT(same, total * 9 / 10);
+}
+
+TEST(LevelScenes, ARunDrawnLaterShowsTheCargoWhereTheRunHasTakenIt) {
+  const std::string text = source("content/journey/11.json");
+  // Where the traveller is one second into the same run, on a world of its own.
+  LevelResult level = LevelData::parse(text);
+  ASSERT_TRUE(level.ok) << level.error;
+  cranklet::Run run;
+  ASSERT_TRUE(run.begin(level.level).ok);
+  for (int i = 0; i < physics::TICK_RATE; ++i) run.tick();
+  const auto at = run.world().position(run.traveller);
+  const auto spawn = Funnel::spawn_point(*level.level.part("start"));
+  ASSERT_GT(std::hypot(at.x - spawn.x, at.y - spawn.y), 48.0) << "the traveller should have left the start";
+
+  LevelScene still, later;
+  still.at = 0;
+  later.at = 1;
+  still.badges = later.badges = "none";
+  LevelSceneResult a = render_level(text, still), b = render_level(text, later);
+  ASSERT_TRUE(a.ok && b.ok);
+  // Changed pixels within a ball's radius of a point, between the two pictures.
+  auto changed_near = [&](double cx, double cy) {
+    int n = 0;
+    for (int y = int(cy) - 8; y <= int(cy) + 8; ++y) {
+      for (int x = int(cx) - 8; x <= int(cx) + 8; ++x) {
+        const auto p = a.image.pixel(x, y).to_bytes(), q = b.image.pixel(x, y).to_bytes();
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(changed_near(at.x, at.y), 60) << "no cargo drawn where the run has it";
+  EXPECT_TRUE(gfx::save_png(b.image, "level-journey-11-1s.png"));
 }
 
 }  // namespace
