@@ -16,10 +16,7 @@ constexpr std::string_view UNREADABLE = "Не удалось прочитать 
 PackFileDialog::PackFileDialog(page::Bridge& page, std::size_t max_bytes, Receiver receiver)
     : _page(page), _max_bytes(max_bytes), _receiver(std::move(receiver)) {}
 
-PackFileDialog::~PackFileDialog() {
-  *_alive = false;
-  close();
-}
+PackFileDialog::~PackFileDialog() { close(); }
 
 bool PackFileDialog::open() {
   if (_open) return false;
@@ -39,18 +36,14 @@ bool PackFileDialog::open() {
     return false;
   }
   _open = true;
-  std::weak_ptr<bool> alive = _alive;
   // Bare listeners: the file input's value (a path) is never copied.
-  _listeners.push_back(_page.listen_bare(INPUT_ID, "change", [this, alive](const page::Event&) {
-    if (!alive.expired() && _open) _chosen();
-  }));
-  _listeners.push_back(_page.listen_bare(CANCEL_ID, "click", [this, alive](const page::Event&) {
-    if (!alive.expired()) close();
-  }));
+  constexpr bool BARE = true;
+  _listeners.listen(std::string(INPUT_ID), "change", [this](const page::Event&) {
+    if (_open) _chosen();
+  }, BARE);
+  _listeners.listen(std::string(CANCEL_ID), "click", [this](const page::Event&) { close(); }, BARE);
   // The page closes a modal dialog on Escape and says so.
-  _listeners.push_back(_page.listen_bare(DIALOG_ID, "close", [this, alive](const page::Event&) {
-    if (!alive.expired()) close();
-  }));
+  _listeners.listen(std::string(DIALOG_ID), "close", [this](const page::Event&) { close(); }, BARE);
   _page.open_modal(DIALOG_ID);
   _page.focus(INPUT_ID);
   return true;
@@ -63,9 +56,7 @@ void PackFileDialog::close() {
     _page.abort_read(_reading);
     _reading = 0;
   }
-  for (page::Id id : _listeners)
-    if (id != 0) _page.unlisten(id);
-  _listeners.clear();
+  _listeners.close();
   _page.close_modal(DIALOG_ID);
   _page.remove(DIALOG_ID);
   if (_page.canvas_rect()) _page.focus_canvas();
@@ -89,7 +80,7 @@ void PackFileDialog::_chosen() {
     return;
   }
   _page.set_attribute(INPUT_ID, "disabled", "");
-  std::weak_ptr<bool> alive = _alive;
+  std::weak_ptr<bool> alive = _listeners.alive();
   _reading = _page.read_chosen_file(INPUT_ID, page::FileRead::text, _max_bytes,
                                     [this, alive](const page::FileText& file) {
                                       if (alive.expired() || !_open) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/page_bridge.hpp"
+#include "workshop/page_listeners.hpp"
 
 namespace cranklet {
 
@@ -45,10 +46,9 @@ class PackFileDialog {
   std::size_t _max_bytes;
   Receiver _receiver;
   bool _open = false;
-  std::vector<page::Id> _listeners;
-  page::Id _reading = 0;
   // Answers that come after the dialog (or this object) is gone do nothing.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  PageListeners _listeners{_page};
+  page::Id _reading = 0;
 };
 
 }  // namespace cranklet
