@@ -10,7 +10,8 @@ tool="$build/tools/cranklet-level"
 "$tool" verify "$root/content"
 
 # A folder of broken levels: one fault each (a lesson without a budget, and
-# journey levels), and two that pass (a plain level, and a knife-edge level
+# journey levels, among them a "medium" one whose idle parts would leave it
+# too few parts for its difficulty), and two that pass (a plain level, and a knife-edge level
 # that gives its reason).
 faults="$root/tests/tools/verify_faults"
 if out="$("$tool" verify "$faults")"; then
@@ -25,6 +26,7 @@ expected=(
   "014 FAILED .*check 5: introduces fan without using it"
   "015 FAILED .*check 3: s1 is off the placement grid"
   "016 FAILED .*check 4: s1 holds 2 of 4 shifts"
+  "017 FAILED .*check 2: succeeds without idle"
   "019 ok "
 )
 for line in "${expected[@]}"; do

@@ -31,6 +31,14 @@ FileDialog::FileDialog(FileMode mode, const std::string& folder, std::vector<std
   modal = true;
   set_fill_parent(true);
   accessibility_name = mode == FileMode::open ? "Открыть файл" : "Сохранить файл";
+  // Escape and the platform's back request close the dialog before the page
+  // under it sees them (hooks run topmost first; a back request is never
+  // routed to the focus).
+  input_hook.connect(*this, [this](InputEvent& e) {
+    if (!e.is_cancel() || is_queued_for_free() || !is_visible_in_tree()) return;
+    e.handled = true;
+    cancel();
+  });
 
   _panel = add<Panel>(theme::flat(theme::PANEL, 8));
   _panel->style.shadow = Color{0, 0, 0, 0.3f};
@@ -280,13 +288,6 @@ void FileDialog::layout() {
     h = std::max(0.f, std::min(panel_size.y, size().y - 24));
   }
   _panel->set_rect({std::round((size().x - w) / 2), std::round((size().y - h) / 2), w, h});
-}
-
-void FileDialog::on_gui_input(InputEvent& e) {
-  if (e.is_cancel()) {
-    e.handled = true;
-    cancel();
-  }
 }
 
 }  // namespace cranklet::ui

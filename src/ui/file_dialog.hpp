@@ -61,7 +61,6 @@ class FileDialog : public Control {
 
   void draw(gfx::Canvas& canvas) override;
   void layout() override;
-  void on_gui_input(InputEvent& e) override;
   const char* accessibility_role() const override { return "dialog"; }
 
  private:

@@ -157,6 +157,12 @@ AssetEditor::~AssetEditor() {
 
 void AssetEditor::on_resized() { _lay_out(); }
 
+// The page hidden under an open picker (a back request reaches the workshop
+// through the modal) takes the picker with it.
+void AssetEditor::on_visibility_changed() {
+  if (!visible()) _close_picker();
+}
+
 void AssetEditor::_lay_out() {
   if (!body || !form_area) return;
   const bool wide = size().x >= WIDE_FROM;

@@ -105,6 +105,7 @@ class AssetEditor : public ui::Control {
   bool picker_open() const { return _picker_open; }
 
   void on_resized() override;
+  void on_visibility_changed() override;
 
  private:
   bool _has_sprite() const;

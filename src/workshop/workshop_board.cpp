@@ -209,11 +209,14 @@ void Workshop::_end_size_drag(bool apply) {
 // ---- keys -------------------------------------------------------------------------
 
 void Workshop::_key_input(ui::InputEvent& e) {
-  if (e.kind != ui::EventKind::key || !e.pressed || e.echo) return;
+  // The platform's back request (a phone's back button, the browser's back)
+  // is the author's Escape.
+  const bool back = e.kind == ui::EventKind::back_request;
+  if (!back && (e.kind != ui::EventKind::key || !e.pressed || e.echo)) return;
   // With a workspace page open, Escape goes back one page and no other key
   // reaches the level editor.
   if (!_workspace_page().empty()) {
-    if (e.key == ui::Key::escape) {
+    if (e.is_cancel()) {
       _back_workspace();
       e.handled = true;
     }
@@ -222,7 +225,7 @@ void Workshop::_key_input(ui::InputEvent& e) {
   if (ui::UiTree* tree = this->tree()) {
     if (ui::Control* focused = tree->router().focused(); focused && dynamic_cast<ui::EditControl*>(focused)) return;
   }
-  if (e.key == ui::Key::escape) {
+  if (e.is_cancel()) {
     if (_has_run()) return;
     _end_size_drag(false);
     placing.clear();

@@ -174,6 +174,16 @@ export async function checkExchange({ browser, base, check, problems, outDir }) 
     await page.screenshot({ path: path.join(outDir, "exchange-hostile.png") });
     await page.locator("#cranklet-exchange-cancel").click();
     check(await waitGone(page, body), "exchange: close returns to the level screen");
+
+    // The browser's back action, too, goes back one page, and the page stays.
+    const again = await waitFor(page, withText("Импорт текста"));
+    if (!again) return;
+    await tap(again);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("cranklet-exchange")).display !== "none", null, { timeout: 10000 }).catch(() => {});
+    const url = page.url();
+    await page.goBack();
+    check(await waitGone(page, body), "exchange: the browser's back goes back to the level screen");
+    check(page.url() === url, "exchange: the browser's back keeps the page", page.url());
   } finally {
     await context.close();
   }

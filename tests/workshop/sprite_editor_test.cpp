@@ -66,13 +66,16 @@ struct SpritePage : PackPageFixture {
     ASSERT_EQ(ws->_workspace_page(), "geometry");
     ASSERT_TRUE(sprite().is_visible_in_tree());
   }
+  ui::FileDialog* file_dialog() {
+    for (std::size_t i = 0; i < tree->root().child_count(); ++i)
+      if (auto* d = dynamic_cast<ui::FileDialog*>(tree->root().child(i)); d && !d->is_queued_for_free()) return d;
+    return nullptr;
+  }
   // "Загрузить PNG", then the file chosen in the dialog that opens.
   void load_file(const std::string& bytes, const std::string& name = "sprite.png") {
     ASSERT_TRUE(files::write_atomic(dir.file(name), bytes));
     ASSERT_TRUE(tap("Загрузить PNG"));
-    ui::FileDialog* dialog = nullptr;
-    for (std::size_t i = 0; i < tree->root().child_count(); ++i)
-      if (auto* d = dynamic_cast<ui::FileDialog*>(tree->root().child(i)); d && !d->is_queued_for_free()) dialog = d;
+    ui::FileDialog* dialog = file_dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), "Выберите спрайт PNG");
     ASSERT_TRUE(dialog->set_folder(dir.path()));
@@ -410,6 +413,24 @@ TEST(SpriteDataUrl, OnlyBase64UrlsWithinTheLimitAreDecoded) {
   EXPECT_EQ(lone.editor->draft["png"], base64::encode(png));
 }
 
+TEST_F(SpritePage, EscapeOrABackRequestClosesTheFileDialogAloneThenTheNextGoesBackAPage) {
+  const std::pair<const char*, ui::InputEvent> cancels[] = {{"Escape", ui::InputEvent::key_press(ui::Key::escape)},
+                                                           {"back request", ui::InputEvent::back()}};
+  for (const auto& [name, cancel] : cancels) {
+    SCOPED_TRACE(name);
+    open_sprite_page();
+    ASSERT_TRUE(tap("Загрузить PNG"));
+    ASSERT_NE(file_dialog(), nullptr);
+    tree->feed(cancel);
+    frame();
+    EXPECT_EQ(file_dialog(), nullptr);
+    EXPECT_EQ(ws->_workspace_page(), "geometry");
+    tree->feed(cancel);
+    frame();
+    EXPECT_EQ(ws->_workspace_page(), "packs");
+  }
+}
+
 struct WebSpritePage : SpritePage {
   FakePage fake;
   void SetUp() override { page = &fake; }
@@ -470,6 +491,19 @@ TEST_F(WebSpritePage, CancelAndALateReadAfterThePageWasLeftChangeNothing) {
   frame();
   EXPECT_TRUE(sprite().draft.empty());
   EXPECT_TRUE(editor().asset_draft.empty());
+}
+
+TEST_F(WebSpritePage, ABackRequestOverThePickerLeavesThePageAndTakesThePickerWithIt) {
+  open_sprite_page();
+  ASSERT_TRUE(tap("Загрузить PNG"));
+  ASSERT_TRUE(fake.exists(picker));
+  // The browser's back reaches the workshop past the page's modal dialog.
+  tree->feed(ui::InputEvent::back());
+  frame();
+  EXPECT_EQ(ws->_workspace_page(), "packs");
+  EXPECT_FALSE(sprite().picker_open());
+  EXPECT_FALSE(fake.exists(picker));
+  EXPECT_EQ(fake.focused, "canvas");
 }
 
 TEST_F(SpritePage, PicturesOfEachTool) {

@@ -78,21 +78,33 @@ TEST_F(WorkspaceFixture, StoryActionsShowOnStoryPagesOnly) {
   }
 }
 
-TEST_F(WorkspaceFixture, ACodeOverAStoryReturnsToTheStoryAndEscapeGoesBackOnePage) {
-  open();
-  ASSERT_TRUE(tap("Сюжет уровня"));
-  ws->_open_text_exchange(false, "{}", nullptr, "Код сюжета");
-  frame();
-  EXPECT_EQ(ws->_workspace_stack, (std::vector<std::string>{"story", "exchange"}));
-  EXPECT_EQ(back_caption(), "‹ К сюжету");
-  EXPECT_EQ(title(), "Код сюжета");
-  // The exchange text box holds the focus: Escape still goes back.
-  escape();
-  EXPECT_EQ(ws->_workspace_stack, std::vector<std::string>{"story"});
-  EXPECT_EQ(back_caption(), "‹ К уровню");
-  escape();
-  EXPECT_TRUE(ws->_workspace_stack.empty());
-  EXPECT_TRUE(ws->_level_scroll->visible());
+TEST_F(WorkspaceFixture, ACodeOverAStoryReturnsToTheStoryAndEscapeOrABackRequestGoesBackOnePage) {
+  // The platform's back request (a phone's back button, the browser's back) is the author's Escape.
+  for (bool back_request : {false, true}) {
+    SCOPED_TRACE(back_request ? "back request" : "Escape");
+    auto cancel = [&] {
+      if (back_request) {
+        tree->feed(ui::InputEvent::back());
+        frame();
+      } else {
+        escape();
+      }
+    };
+    open();
+    ASSERT_TRUE(tap("Сюжет уровня"));
+    ws->_open_text_exchange(false, "{}", nullptr, "Код сюжета");
+    frame();
+    EXPECT_EQ(ws->_workspace_stack, (std::vector<std::string>{"story", "exchange"}));
+    EXPECT_EQ(back_caption(), "‹ К сюжету");
+    EXPECT_EQ(title(), "Код сюжета");
+    // The exchange text box holds the focus: the cancel still goes back.
+    cancel();
+    EXPECT_EQ(ws->_workspace_stack, std::vector<std::string>{"story"});
+    EXPECT_EQ(back_caption(), "‹ К уровню");
+    cancel();
+    EXPECT_TRUE(ws->_workspace_stack.empty());
+    EXPECT_TRUE(ws->_level_scroll->visible());
+  }
 }
 
 TEST_F(WorkspaceFixture, KeysOfTheBoardDoNotReachItUnderAPage) {

@@ -48,6 +48,11 @@ LevelDocument without_parts(const LevelDocument& level, const std::set<std::stri
     }
   }
   out.data["connections"] = std::move(wires);
+  // The difficulty was chosen for the whole reference: one part fewer may no
+  // longer fit it, and a variant refused for that alone would pass for a
+  // failing machine, hiding a part that does nothing.
+  if (auto campaign = out.data.find("campaign"); campaign != out.data.end() && campaign->is_object())
+    campaign->erase("difficulty");
   return out;
 }
 

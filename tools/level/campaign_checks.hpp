@@ -26,7 +26,7 @@ inline constexpr double TURN_STEP = 15.0;
 using Succeeds = std::function<bool(const LevelDocument&)>;
 
 // The reference level without some of its test parts and the wires that
-// touched them.
+// touched them, with no difficulty for its smaller part count.
 LevelDocument without_parts(const LevelDocument& level, const std::set<std::string>& ids);
 
 // Check 2: "" when the fixed field alone fails and so does the reference
