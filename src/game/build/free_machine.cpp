@@ -111,6 +111,11 @@ void FreeMachine::show_field(Game& owner, int level_number, float height, const 
   camera.set_extent(board.extent());
   board.bind_theme(viewport.target(), nullptr, camera);
   viewport.set_board(&board);
+  // The ink frame around the field, beneath the picture.
+  constexpr float FRAME = 6;
+  GarageUi::panel(*this, {board_rect.x - FRAME, board_rect.y - FRAME, board_rect.w + 2 * FRAME, board_rect.h + 2 * FRAME},
+                  GarageUi::INK, 12)
+      ->mouse_filter = ui::MouseFilter::ignore;
   shot = add<FieldPicture>(viewport);
   shot->set_rect(board_rect);
   shot->on_input = [this](ui::InputEvent& e) { _field_input(e); };

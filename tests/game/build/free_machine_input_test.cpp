@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/recording_canvas.hpp"
+#include "field/garage_ui.hpp"
 #include "field/wire_art.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
@@ -162,6 +163,13 @@ TEST_F(Field, ATapOnAnEmptySpotPicksAndPlacesARampThenADragMovesIt) {
   ASSERT_EQ(draft().size(), 1u);
   EXPECT_EQ(draft()[0].data["x"], ramp.data["x"]);
   shot("free-machine-ramp-placed");
+  // The field stands in its 6-unit ink frame.
+  {
+    const ui::Rect field = m().shot->global_rect();
+    for (const ui::Vec2 p : {ui::Vec2{field.x - 3, field.center().y}, ui::Vec2{field.right() + 2, field.center().y},
+                             ui::Vec2{field.center().x, field.bottom() + 3}})
+      EXPECT_EQ(canvas->pixel(int(p.x), int(p.y)), field::GarageUi::INK) << p.x << ", " << p.y;
+  }
 
   // A drag of 60 picture pixels to the right previews, then drops on the grid.
   const float scale = m().camera.display_scale(m().shot->size());
