@@ -11,6 +11,7 @@
 #include "platform/text.hpp"
 #include "ui/edit.hpp"
 #include "ui/file_dialog.hpp"
+#include "workshop/page_dialog_style.hpp"
 #include "ui/tree.hpp"
 #include "workshop/asset_preview.hpp"
 #include "workshop/workshop.hpp"
@@ -420,6 +421,7 @@ void AssetEditor::_open_picker() {
   };
   _picker_listeners.push_back(bridge->listen_bare(cancel, "click", close));
   _picker_listeners.push_back(bridge->listen_bare(picker, "close", close));
+  install_page_dialog_style(*bridge);
   bridge->open_modal(picker);
   bridge->focus(input);
 }

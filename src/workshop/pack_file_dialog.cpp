@@ -1,5 +1,7 @@
 #include "workshop/pack_file_dialog.hpp"
 
+#include "workshop/page_dialog_style.hpp"
+
 namespace cranklet {
 
 namespace {
@@ -44,6 +46,7 @@ bool PackFileDialog::open() {
   _listeners.listen(std::string(CANCEL_ID), "click", [this](const page::Event&) { close(); }, BARE);
   // The page closes a modal dialog on Escape and says so.
   _listeners.listen(std::string(DIALOG_ID), "close", [this](const page::Event&) { close(); }, BARE);
+  install_page_dialog_style(_page);
   _page.open_modal(DIALOG_ID);
   _page.focus(INPUT_ID);
   return true;

@@ -54,6 +54,9 @@ TEST_F(WebPackFile, TheDialogMeasuresTheFileReadsItAndClosesOnSuccess) {
   EXPECT_EQ(page.get(std::string(PackFileDialog::CANCEL_ID)).text, "Отмена");
   EXPECT_TRUE(page.modals[dialog]);
   EXPECT_EQ(page.focused, input);
+  // In the workshop's look, not the browser's plain box.
+  ASSERT_TRUE(page.style_sheets.count("cranklet-dialog-style"));
+  EXPECT_NE(page.style_sheets["cranklet-dialog-style"].find("#" + dialog), std::string::npos);
   // One at a time.
   const std::size_t elements = page.elements.size();
   ASSERT_TRUE(tap("Открыть JSON"));

@@ -451,6 +451,9 @@ TEST_F(WebSpritePage, ThePickerRefusesAnOversizeFileInsideAndLoadsAFittingOne) {
   EXPECT_EQ(fake.get(std::string(AssetEditor::PICKER_MESSAGE_ID)).attributes.at("aria-live"), "polite");
   EXPECT_EQ(fake.get(std::string(AssetEditor::PICKER_MESSAGE_ID)).text, "До 256 КБ и 2048 × 2048.");
   EXPECT_EQ(fake.focused, input);
+  // In the workshop's look, not the browser's plain box.
+  ASSERT_TRUE(fake.style_sheets.count("cranklet-dialog-style"));
+  EXPECT_NE(fake.style_sheets["cranklet-dialog-style"].find("#" + picker), std::string::npos);
   // One dialog at a time.
   ASSERT_TRUE(tap("Загрузить PNG"));
   EXPECT_EQ(std::count(fake.order.begin(), fake.order.end(), picker), 1);
