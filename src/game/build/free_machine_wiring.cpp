@@ -98,13 +98,17 @@ ui::Button* FreeMachine::_terminal_button(const PartRecord& part, bool output, u
   const bool acts = bool(action);
   ui::Button* button = GarageUi::button(*layer, {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y},
                                         output ? "↗" : "↙", std::move(action),
-                                        output ? GarageUi::GOLD : GarageUi::TEAL, size.y >= 46 ? 24 : 18, 10);
+                                        output ? GarageUi::GOLD : GarageUi::TEAL, size.y >= 46 ? 30 : 18, 10);
   button->tooltip = button->accessibility_name = _title_of(part);
   if (!acts) button->mouse_filter = ui::MouseFilter::ignore;
   // The button stands on the part it wires: the part must show through.
   for (gfx::StyleBox* style : {&button->style_normal, &button->style_hover, &button->style_pressed,
                                &button->style_disabled})
     style->background.a *= TERMINAL_FILL;
+  // The see-through face is darker or lighter than the opaque one the kit
+  // picks its caption for: the arrow takes the colour that stands out on it.
+  const gfx::Color arrow = output ? GarageUi::INK : GarageUi::CREAM;
+  button->text_color = button->text_hover = button->text_pressed = arrow;
   return button;
 }
 
