@@ -7,6 +7,7 @@
 #include "model/level_dialogue.hpp"
 #include "model/story_markup.hpp"
 #include "platform/text.hpp"
+#include "workshop/page_form.hpp"
 
 namespace cranklet {
 
@@ -72,10 +73,6 @@ const std::string ADD_PARTICIPANT = "cranklet-story-add-participant",
 const std::string NEW_LANGUAGE = "cranklet-story-new-language", ADD_LANGUAGE = "cranklet-story-add-language";
 const std::string SHOW_FORM = "cranklet-story-show-form", SHOW_FRAME = "cranklet-story-show-frame";
 
-// The longest text box value read in: the typing limit in the widest
-// characters (four UTF-8 bytes each).
-constexpr std::size_t MAX_TEXT_BYTES = 4 * WebText::STORY_TYPING_LIMIT;
-
 long long number_of(const std::string& value, long long fallback) {
   long long n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -98,10 +95,7 @@ void StoryWebEditor::_listen(const std::string& id, const std::string& event,
 
 void StoryWebEditor::_button(const std::string& id, const std::string& caption, const std::string& parent,
                              std::function<void()> pressed) {
-  _bridge.create_in(id, "button", parent);
-  _bridge.set_attribute(id, "type", "button");
-  _bridge.set_text(id, caption);
-  if (pressed) _listen(id, "click", [pressed](const page::Event&) { pressed(); });
+  page_form::add_button(_bridge, _listeners, id, caption, parent, std::move(pressed));
 }
 
 void StoryWebEditor::_select(const std::string& id, const std::string& caption,
@@ -118,25 +112,10 @@ void StoryWebEditor::_select(const std::string& id, const std::string& caption,
 
 void StoryWebEditor::_options(const std::string& select, const std::vector<std::pair<std::string, std::string>>& rows,
                               const std::string& chosen) {
-  int& count = _option_counts[select];
-  for (int i = 0; i < count; ++i) _bridge.remove(select + "-o" + std::to_string(i));
-  count = 0;
-  for (const auto& [value, caption] : rows) {
-    const std::string id = select + "-o" + std::to_string(count++);
-    _bridge.create_in(id, "option", select);
-    _bridge.set_attribute(id, "value", value);
-    _bridge.set_text(id, caption);
-  }
-  _bridge.set_value(select, chosen);
+  page_form::set_options(_bridge, _option_counts, select, rows, chosen);
 }
 
-void StoryWebEditor::_disable(const std::string& id, bool disabled) {
-  if (disabled) {
-    _bridge.set_attribute(id, "disabled", "");
-  } else {
-    _bridge.remove_attribute(id, "disabled");
-  }
-}
+void StoryWebEditor::_disable(const std::string& id, bool disabled) { page_form::set_disabled(_bridge, id, disabled); }
 
 bool StoryWebEditor::_build() {
   if (_built) return true;
@@ -459,16 +438,7 @@ void StoryWebEditor::_set_participant_key(const char* key, const std::string& va
 }
 
 std::optional<std::string> StoryWebEditor::_read_text() {
-  // Measured in the page first: a value too long is never copied in.
-  const auto length = _bridge.value_length(TEXT);
-  if (!length || *length > MAX_TEXT_BYTES) return std::nullopt;
-  std::string value;
-  if (!_bridge.read_value(TEXT, MAX_TEXT_BYTES, value).ok) return std::nullopt;
-  if (text::length(value) > WebText::STORY_TYPING_LIMIT) {
-    value = WebText::clip(value, WebText::STORY_TYPING_LIMIT);
-    _bridge.set_value(TEXT, value);
-  }
-  return value;
+  return page_form::read_typed(_bridge, TEXT, WebText::STORY_TYPING_LIMIT);
 }
 
 void StoryWebEditor::_typed() {

@@ -7,6 +7,7 @@
 #include "model/mentor_portraits.hpp"
 #include "model/story_data.hpp"
 #include "platform/text.hpp"
+#include "workshop/page_form.hpp"
 
 namespace cranklet {
 
@@ -25,9 +26,6 @@ const std::string STEP = "cranklet-dialogue-step", LANGUAGE = "cranklet-dialogue
                   POSE = "cranklet-dialogue-pose", INFO_LINE = "cranklet-dialogue-info",
                   NEW_LANGUAGE = "cranklet-dialogue-new-language", PICTURE = "cranklet-dialogue-picture",
                   SPEAKER = "cranklet-dialogue-speaker";
-
-// The longest line value read in: the typing limit in the widest characters.
-constexpr std::size_t MAX_TEXT_BYTES = 4 * WebText::DIALOGUE_TYPING_LIMIT;
 
 std::string step_label(std::string_view key) {
   for (const LabeledId& row : DialogueData::STEPS)
@@ -54,16 +52,7 @@ void WebDialogue::_listen(const std::string& id, const std::string& event,
 
 void WebDialogue::_options(const std::string& select, const std::vector<std::pair<std::string, std::string>>& rows,
                            const std::string& chosen) {
-  int& count = _option_counts[select];
-  for (int i = 0; i < count; ++i) _bridge.remove(select + "-o" + std::to_string(i));
-  count = 0;
-  for (const auto& [value, caption] : rows) {
-    const std::string id = select + "-o" + std::to_string(count++);
-    _bridge.create_in(id, "option", select);
-    _bridge.set_attribute(id, "value", value);
-    _bridge.set_text(id, caption);
-  }
-  _bridge.set_value(select, chosen);
+  page_form::set_options(_bridge, _option_counts, select, rows, chosen);
 }
 
 bool WebDialogue::_build() {
@@ -87,10 +76,7 @@ bool WebDialogue::_build() {
   };
   const auto button = [this](const std::string& id, const std::string& caption, const std::string& parent,
                              std::function<void()> pressed) {
-    _bridge.create_in(id, "button", parent);
-    _bridge.set_attribute(id, "type", "button");
-    _bridge.set_text(id, caption);
-    _listen(id, "click", [pressed](const page::Event&) { pressed(); }, true);
+    page_form::add_button(_bridge, _listeners, id, caption, parent, std::move(pressed));
   };
 
   // 1. Step, language, the default language.
@@ -207,26 +193,14 @@ void WebDialogue::_load_line() {
   _bridge.set_value(TEXT, line);
   const Json* emotions = json::find(dialogue, "emotions");
   _bridge.set_value(POSE, emotions ? json::string_or(*emotions, step, "") : "");
-  if (pose_fixed(step)) {
-    _bridge.set_attribute(POSE, "disabled", "");
-  } else {
-    _bridge.remove_attribute(POSE, "disabled");
-  }
+  page_form::set_disabled(_bridge, POSE, pose_fixed(step));
   _refresh_info();
   _refresh_preview();
   _refresh_count(line);
 }
 
 std::optional<std::string> WebDialogue::_read_text() {
-  const auto length = _bridge.value_length(TEXT);
-  if (!length || *length > MAX_TEXT_BYTES) return std::nullopt;
-  std::string value;
-  if (!_bridge.read_value(TEXT, MAX_TEXT_BYTES, value).ok) return std::nullopt;
-  if (text::length(value) > WebText::DIALOGUE_TYPING_LIMIT) {
-    value = WebText::clip(value, WebText::DIALOGUE_TYPING_LIMIT);
-    _bridge.set_value(TEXT, value);
-  }
-  return value;
+  return page_form::read_typed(_bridge, TEXT, WebText::DIALOGUE_TYPING_LIMIT);
 }
 
 void WebDialogue::_typed() {

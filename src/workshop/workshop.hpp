@@ -24,6 +24,7 @@
 #include "model/offered_definitions.hpp"
 #include "model/part_record.hpp"
 #include "platform/geometry.hpp"
+#include "ui/deferred.hpp"
 #include "ui/button.hpp"
 #include "ui/containers.hpp"
 #include "ui/control.hpp"
@@ -586,7 +587,7 @@ class Workshop : public ui::Control {
   void _wire_controls(ui::Control& box, const PartRecord& source, const std::string& language);
 
   bool _built = false;
-  bool _refresh_queued = false;
+  ui::DeferredOnce _refresh_later;
   std::vector<ScopedConnection> _run_connections, _test_connections;
   std::optional<float> _traveller_height() const;
   void _connect_test_player();

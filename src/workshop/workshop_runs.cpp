@@ -159,19 +159,7 @@ void Workshop::_draw_run_console() {
 }
 
 void Workshop::_queue_refresh() {
-  if (_refresh_queued) return;
-  ui::UiTree* tree = this->tree();
-  if (!tree) {
-    _refresh();
-    return;
-  }
-  _refresh_queued = true;
-  ui::Handle<Workshop> self(this);
-  tree->call_deferred([self] {
-    if (!self) return;
-    self->_refresh_queued = false;
-    self->_refresh();
-  });
+  _refresh_later.request(*this, [this] { _refresh(); });
 }
 
 void Workshop::process(float dt) {

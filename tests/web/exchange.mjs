@@ -5,7 +5,7 @@
 // a resize, and a pasted code whose ids and titles hold markup and script:
 // shown literally, no element made, nothing run, no console error.
 import path from "node:path";
-import { projectDiscoveryMissed } from "./lib.mjs";
+import { clickControl, exportedTree as tree, projectDiscoveryMissed, waitControlGone as waitGone, waitForControl as waitFor, withText } from "./lib.mjs";
 
 const IDS = ["cranklet-exchange", "cranklet-exchange-title", "cranklet-level-text", "cranklet-exchange-submit",
              "cranklet-exchange-cancel"];
@@ -13,29 +13,6 @@ const ADVICE = "Скопируйте выделенный текст через 
 // Short enough for a title (72 characters).
 const MARKUP = "<img src=x onerror=crankletRan=1><script>crankletRan=2</script>";
 
-async function tree(page) {
-  return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent()) || "[]");
-}
-
-async function waitFor(page, test, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const found = (await tree(page)).find(test);
-    if (found || Date.now() > until) return found || null;
-    await page.waitForTimeout(100);
-  }
-}
-
-async function waitGone(page, test, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    if (!(await tree(page)).find(test)) return true;
-    if (Date.now() > until) return false;
-    await page.waitForTimeout(100);
-  }
-}
-
-const withText = (t) => (c) => c.text === t;
 const body = (c) => c.name === "Страница мастерской";
 
 export async function checkExchange({ browser, base, check, problems, outDir }) {
@@ -50,11 +27,7 @@ export async function checkExchange({ browser, base, check, problems, outDir }) 
   await page.addInitScript(() => {
     if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.reject(new Error("refused"));
   });
-  const tap = async (control) => {
-    const box = await page.locator("#canvas").boundingBox();
-    const [x, y, w, h] = control.rect;
-    await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
-  };
+  const tap = (control) => clickControl(page, control);
   const shown = () => page.evaluate(() => {
     const s = document.getElementById("cranklet-exchange");
     return Boolean(s) && getComputedStyle(s).display !== "none";

@@ -88,3 +88,38 @@ export function pngPixel(png, x, y) {
 // the browser logs as an error. That answer is the expected one.
 export const projectDiscoveryMissed = (m) =>
   /\/__project$/.test(m.location().url || "") && m.text().includes("404");
+
+// The game's controls as the page exports them under ?selftest=tree; none
+// while the page is between documents.
+export async function exportedTree(page) {
+  return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent().catch(() => "")) || "[]");
+}
+
+// Waits until some exported control answers `test`; null when none does in time.
+export async function waitForControl(page, test, timeout = 15000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const found = (await exportedTree(page)).find(test);
+    if (found || Date.now() > until) return found || null;
+    await page.waitForTimeout(100);
+  }
+}
+
+// Waits until no exported control answers `test`; false when one still does in time.
+export async function waitControlGone(page, test, timeout = 15000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    if (!(await exportedTree(page)).find(test)) return true;
+    if (Date.now() > until) return false;
+    await page.waitForTimeout(100);
+  }
+}
+
+export const withText = (t) => (c) => c.text === t;
+
+// A mouse click at the middle of an exported control on the game canvas.
+export async function clickControl(page, control) {
+  const box = await page.locator("#canvas").boundingBox();
+  const [x, y, w, h] = control.rect;
+  await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
+}

@@ -11,28 +11,13 @@
 // "Отмена" close the picker and give the focus back to the canvas.
 import path from "node:path";
 import zlib from "node:zlib";
-import { projectDiscoveryMissed } from "./lib.mjs";
+import { clickControl, exportedTree as tree, projectDiscoveryMissed, waitForControl as waitFor, withText } from "./lib.mjs";
 
 // The largest pack file taken in, in bytes.
 const MAX_FILE_BYTES = 8900608;
 const DIALOG = "cranklet-pack-dialog", INPUT = "cranklet-pack-file", STATUS = "cranklet-pack-status",
       CANCEL = "cranklet-pack-cancel";
 const CHOOSE = "Выберите экспортированный файл пака.";
-
-async function tree(page) {
-  return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent()) || "[]");
-}
-
-async function waitFor(page, test, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const found = (await tree(page)).find(test);
-    if (found || Date.now() > until) return found || null;
-    await page.waitForTimeout(100);
-  }
-}
-
-const withText = (t) => (c) => c.text === t;
 
 // A pack code as the page's "Скачать JSON" writes it, padded with spaces
 // (JSON's own white space) to `bytes`.
@@ -96,11 +81,7 @@ export async function checkPacks({ browser, base, check, problems, outDir }) {
   page.on("console", (m) => { if (m.type() === "error" && !projectDiscoveryMissed(m)) problems.push(`packs console error: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`packs uncaught: ${e.message}`));
   await page.addInitScript(countReads);
-  const tap = async (control) => {
-    const box = await page.locator("#canvas").boundingBox();
-    const [x, y, w, h] = control.rect;
-    await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
-  };
+  const tap = (control) => clickControl(page, control);
   const dialog = () => page.evaluate((id) => {
     const d = document.getElementById(id);
     return d ? { open: d.open, modal: d.matches(":modal") } : null;
@@ -228,11 +209,7 @@ export async function checkSpritePicker({ browser, base, check, problems, outDir
   page.on("console", (m) => { if (m.type() === "error" && !projectDiscoveryMissed(m)) problems.push(`sprite console error: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`sprite uncaught: ${e.message}`));
   await page.addInitScript(countReads);
-  const tap = async (control) => {
-    const box = await page.locator("#canvas").boundingBox();
-    const [x, y, w, h] = control.rect;
-    await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
-  };
+  const tap = (control) => clickControl(page, control);
   const picker = () => page.evaluate((id) => {
     const d = document.getElementById(id);
     return d ? { open: d.open, modal: d.matches(":modal") } : null;

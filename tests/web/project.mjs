@@ -8,6 +8,7 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { clickControl, waitForControl as waitFor } from "./lib.mjs";
 
 // Starts the service over a temporary copy of two project documents and
 // resolves with its address once it has printed it.
@@ -69,16 +70,6 @@ export async function checkProjectService({ browser, root, siteDir, check, probl
   await checkProjectTools({ browser, binary, root, siteDir, check, problems, outDir });
 }
 
-// Waits until some exported control answers `test`; null when none does in time.
-async function waitFor(page, test, timeout = 15000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const shown = JSON.parse((await page.locator("#cranklet-selftest-tree").textContent().catch(() => "")) || "[]");
-    const found = shown.find(test);
-    if (found || Date.now() > until) return found || null;
-    await page.waitForTimeout(100);
-  }
-}
 
 async function checkProjectTools({ browser, binary, root, siteDir, check, problems, outDir }) {
   const service = await startService(binary, root, siteDir);
@@ -95,11 +86,7 @@ async function checkProjectTools({ browser, binary, root, siteDir, check, proble
     page.on("pageerror", (e) => problems.push(`project tools uncaught: ${e.message}`));
     const asked = [];
     page.on("request", (r) => { if (r.url().includes("/__project")) asked.push(r.url()); });
-    const tap = async (control) => {
-      const box = await page.locator("#canvas").boundingBox();
-      const [x, y, w, h] = control.rect;
-      await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
-    };
+    const tap = (control) => clickControl(page, control);
     const named = (t) => (c) => c.name === t || c.text === t;
     const notice = (start) => (c) => c.text.startsWith(start);
     const level = path.join(service.project, "content/journey/11.json");

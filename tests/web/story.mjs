@@ -5,20 +5,7 @@
 // note, and a pasted line of page markup and script that shows literally
 // and runs nothing.
 import path from "node:path";
-import { projectDiscoveryMissed } from "./lib.mjs";
-
-async function tree(page) {
-  return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent()) || "[]");
-}
-
-async function waitFor(page, test, timeout = 15000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const found = (await tree(page)).find(test);
-    if (found || Date.now() > until) return found || null;
-    await page.waitForTimeout(100);
-  }
-}
+import { clickControl, projectDiscoveryMissed, waitForControl as waitFor } from "./lib.mjs";
 
 const shown = (page, id) => page.evaluate((i) => {
   const e = document.getElementById(i);
@@ -31,11 +18,7 @@ export async function checkStory({ browser, base, check, problems, outDir }) {
   page.on("console", (m) => { if (m.type() === "error" && !projectDiscoveryMissed(m)) problems.push(`story console error: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`story uncaught: ${e.message}`));
   page.on("dialog", (d) => { problems.push(`story: a dialog opened: ${d.message()}`); d.dismiss(); });
-  const tap = async (control) => {
-    const box = await page.locator("#canvas").boundingBox();
-    const [x, y, w, h] = control.rect;
-    await page.mouse.click(box.x + x + w / 2, box.y + y + h / 2);
-  };
+  const tap = (control) => clickControl(page, control);
   try {
     await page.goto(`${base}?selftest=tree`);
     await page.waitForSelector("html[data-cranklet-frame]", { timeout: 60000 });

@@ -3,7 +3,7 @@
 // finger is offered no size handles (a mouse is), and after a reload the
 // draft brings it back, where a tap selects it again, still without handles.
 import path from "node:path";
-import { projectDiscoveryMissed } from "./lib.mjs";
+import { projectDiscoveryMissed, waitForControl as waitFor, withText } from "./lib.mjs";
 
 const RAMP = "Длинный желоб   ·   3";
 
@@ -13,21 +13,6 @@ async function openWorkshop(page, base) {
   await page.waitForFunction(() => document.getElementById("cranklet-selftest-tree")?.textContent, null, { timeout: 30000 });
 }
 
-async function tree(page) {
-  return JSON.parse((await page.locator("#cranklet-selftest-tree").textContent()) || "[]");
-}
-
-// Waits until some exported control answers `test`; null when none does in time.
-async function waitFor(page, test, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const found = (await tree(page)).find(test);
-    if (found || Date.now() > until) return found || null;
-    await page.waitForTimeout(100);
-  }
-}
-
-const withText = (t) => (c) => c.text === t;
 const field = (c) => c.name === "Поле уровня";
 
 export async function checkWorkshop({ browser, base, check, problems, outDir }) {

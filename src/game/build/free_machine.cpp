@@ -176,8 +176,7 @@ std::string FreeMachine::_replace_opus(const LevelDocument& machine) {
   transform_gesture.reset();
   transform_fits = nullptr;
   _close_sheet();
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   gesture.clear();
   selected.clear();
   tool.clear();
@@ -208,8 +207,7 @@ bool FreeMachine::dismiss_sheet() {
     return true;
   }
   if (radial.get()) {
-    _close_radial();
-    radial_page.clear();
+    _dismiss_radial();
     return true;
   }
   if (!wiring.empty()) {

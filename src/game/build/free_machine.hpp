@@ -39,6 +39,7 @@
 #include "platform/audio.hpp"
 #include "platform/signal.hpp"
 #include "simulation/test_player.hpp"
+#include "ui/deferred.hpp"
 
 namespace cranklet {
 
@@ -117,6 +118,8 @@ class FreeMachine : public FieldScreen {
                     std::function<void()> back, bool root_page, int expanded = -1,
                     std::vector<RadialChoice> outer = {});
   void _close_radial();
+  // Closed, and the next menu opens on its first page.
+  void _dismiss_radial();
   bool _can_choose(const std::string& id);
   void _choose(const std::string& id);
   void _cancel_tool();
@@ -366,7 +369,7 @@ class FreeMachine : public FieldScreen {
   ScopedConnection _run_resolved;
   std::vector<ScopedConnection> _run_events;
   std::vector<ScopedConnection> _test_events;
-  bool _refresh_queued = false;
+  ui::DeferredOnce _refresh_later;
   ScopedConnection _camera_moved;
 };
 

@@ -419,6 +419,11 @@ void FreeMachine::_close_radial() {
   radial = nullptr;
 }
 
+void FreeMachine::_dismiss_radial() {
+  _close_radial();
+  radial_page.clear();
+}
+
 void FreeMachine::_picked(const std::string& id, std::optional<geometry::Vec2> spot) {
   const DefinitionRef* def = _definition(id);
   if (!spot || (def && base_of(*def) == "rope")) {

@@ -59,8 +59,7 @@ void FreeMachine::_start() {
     _message(_say("budget_exceeded"));
     return;
   }
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   // A test first, then any earlier real run.
   if (test_player.active()) _stop();
   _stop();
@@ -291,8 +290,7 @@ void FreeMachine::_toggle_test() {
   if (!shot) return;
   if (test_player.active()) {
     if (!test_player.playing) {
-      _close_radial();
-      radial_page.clear();
+      _dismiss_radial();
       _close_sheet();
       _finish_transform(true);
     }
@@ -307,8 +305,7 @@ void FreeMachine::_toggle_test() {
     return;
   }
   _finish_transform(true);
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   _close_sheet();
   _stop();
   _message();
@@ -326,8 +323,7 @@ void FreeMachine::_toggle_test() {
 
 void FreeMachine::_stop_test() {
   _finish_transform(true);
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   _close_sheet();
   _stop();
   _message();
@@ -352,19 +348,7 @@ void FreeMachine::_test_changed() {
   if (playing == _test_was_playing) return;
   _test_was_playing = playing;
   // At the end of the frame: the console's own button may be acting now.
-  if (_refresh_queued) return;
-  ui::UiTree* tree = this->tree();
-  if (!tree) {
-    _refresh();
-    return;
-  }
-  _refresh_queued = true;
-  ui::Handle<FreeMachine> self(this);
-  tree->call_deferred([self] {
-    if (!self) return;
-    self->_refresh_queued = false;
-    self->_refresh();
-  });
+  _refresh_later.request(*this, [this] { _refresh(); });
 }
 
 void FreeMachine::_test_sought() {

@@ -139,8 +139,7 @@ RadialChoice FreeMachine::_value_petal(const std::string& key, const std::string
 void FreeMachine::_radial_page(const std::string& page, std::optional<int> start) {
   const PartRecord* part = _part(selected);
   if (!part || !game || _running() || won()) {
-    _close_radial();
-    radial_page.clear();
+    _dismiss_radial();
     return;
   }
   const std::string kind = part->kind();
@@ -218,8 +217,7 @@ void FreeMachine::_radial_page(const std::string& page, std::optional<int> start
       c.trash = true;
       c.title = _say("remove_short");
       c.action = [this] {
-        _close_radial();
-        radial_page.clear();
+        _dismiss_radial();
         _remove();
       };
       petals.push_back(std::move(c));
@@ -313,8 +311,7 @@ void FreeMachine::_radial_page(const std::string& page, std::optional<int> start
   }
   const bool root = page.empty();
   std::function<void()> back = root ? std::function<void()>([this] {
-    _close_radial();
-    radial_page.clear();
+    _dismiss_radial();
   })
                                     : std::function<void()>([this] { _radial_page(); });
   _show_radial(std::move(petals), std::move(heading), std::move(detail), std::move(back), root);

@@ -149,8 +149,7 @@ void FreeMachine::_add_idle_extras(ui::Control& layer) {
 // ---- sheets --------------------------------------------------------------------
 
 ui::Control* FreeMachine::_open_sheet(const std::string& title, const ui::Rect& rect, const PartRecord* part) {
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   _close_sheet();
   auto* layer = add<ui::Control>();
   layer->set_rect({0, 0, size().x, size().y});
@@ -288,8 +287,7 @@ void FreeMachine::_load_showcase() {
 void FreeMachine::_reset() {
   transform_gesture.reset();
   transform_fits = nullptr;
-  _close_radial();
-  radial_page.clear();
+  _dismiss_radial();
   if (run) {
     _rewind();
     return;

@@ -133,20 +133,7 @@ void MachineScreen::show_machine(Game& owner, int lesson_number, LessonState& la
 }
 
 void MachineScreen::_queue_refresh() {
-  if (_refresh_queued) return;
-  ui::UiTree* t = tree();
-  if (!t) {
-    refresh();
-    return;
-  }
-  _refresh_queued = true;
-  ui::Handle<MachineScreen> self(this);
-  t->call_deferred([self] {
-    if (MachineScreen* s = self.get()) {
-      s->_refresh_queued = false;
-      s->refresh();
-    }
-  });
+  _refresh_later.request(*this, [this] { refresh(); });
 }
 
 // ---- the build --------------------------------------------------------------------

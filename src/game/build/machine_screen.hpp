@@ -32,6 +32,7 @@
 #include "platform/geometry.hpp"
 #include "platform/signal.hpp"
 #include "simulation/test_player.hpp"
+#include "ui/deferred.hpp"
 
 namespace cranklet {
 
@@ -196,7 +197,7 @@ class MachineScreen : public FieldScreen, public FunnelBoard {
   bool _pan_only = false;
   bool _press_funnel = false;
   gfx::Vec2 _press_field;
-  bool _refresh_queued = false;
+  ui::DeferredOnce _refresh_later;
   bool _card_was_up = false;
   ScopedConnection _run_changed, _changed, _sought, _resolved_link, _progress_link, _material_link, _cover_link,
       _camera_moved;

@@ -14,6 +14,7 @@
 #include "canvas/recording_canvas.hpp"
 #include "field/garage_ui.hpp"
 #include "field/wire_art.hpp"
+#include "free_screen_fixture.hpp"
 #include "game/build/build_placement.hpp"
 #include "game/build/free_machine.hpp"
 #include "game/build/radial_menu.hpp"
@@ -35,91 +36,15 @@
 namespace cranklet {
 namespace {
 
-struct Field : ::testing::Test {
-  testing::TempDir dir;
-  audio::RecordingSink sink;
-  ui::UiTree tree{{480, 920}};
-  Game* game = nullptr;
-  ui::Handle<FreeMachine> screen;
-
-  Json owned = Json::array({"ramp", "ball"});
-  int level = 0;
-  void open(const std::string& page) {
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    GameServices services;
-    services.make_field = [this](Game& g, ui::Control& parent, const FieldRequest& request) -> FieldScreen* {
-      auto* f = parent.add<FreeMachine>(sink);
-      f->show_field(g, request.number, request.height, request.definition, request.opus);
-      screen = f;
-      return f;
-    };
-    auto progress = std::make_unique<Progress>(dir.file("save.json"));
-    progress->profile()["configured"] = true;
-    progress->profile()["owned"] = owned;
-    game = tree.root().add<Game>(std::move(progress), std::move(services));
-    game->start();
-    game->_entry_story = Json::object();
-    if (level > 0) game->level_number = level;
-    frame();
-    game->_go(page);
-    frame();
-    ASSERT_TRUE(screen.get());
+struct Field : build_testing::FreeScreen {
+  // A device placed from the picker opened by a tap on the field point.
+  void place(gfx::Vec2 at, const char* id) {
+    tap(at_field(at));
+    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
+    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
   }
-  FreeMachine& m() { return *screen.get(); }
   static std::string text_fill(std::string_view pattern, std::string_view a, std::string_view b) {
     return text::fill(pattern, {a, b});
-  }
-  void frame() {
-    tree.update_layout();
-    tree.end_frame();
-  }
-  // The window point over a field point.
-  ui::Vec2 at_field(gfx::Vec2 field) {
-    const ui::Rect r = m().shot->global_rect();
-    return ui::Vec2{r.x, r.y} + m().camera.picture_at(field, m().shot->size());
-  }
-  ui::Vec2 at_part(const PartRecord& part) {
-    const geometry::Vec2 p = Catalog::position(part);
-    return at_field({float(p.x), float(p.y)});
-  }
-  void tap(ui::Vec2 at) {
-    tree.feed(ui::InputEvent::mouse_press(at));
-    tree.feed(ui::InputEvent::mouse_release(at));
-    frame();
-  }
-  // A press, motion in steps to `to`, and the release there.
-  void drag(ui::Vec2 from, ui::Vec2 to, bool release = true) {
-    tree.feed(ui::InputEvent::mouse_press(from));
-    for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(from + (to - from) * (i / 8.0f)));
-    if (release) tree.feed(ui::InputEvent::mouse_release(to));
-    frame();
-  }
-  // Taps the menu's choice that `pick` answers true for.
-  template <typename F>
-  bool tap_choice(F pick) {
-    RadialMenu* menu = m().radial.get();
-    if (!menu) return false;
-    for (int i = 0; i < int(menu->choices().size()); ++i) {
-      if (menu->shown(i) && pick(menu->choices()[i])) {
-        tap(menu->to_global(menu->_icon_center(i)));
-        return true;
-      }
-    }
-    return false;
-  }
-  std::unique_ptr<gfx::HeadlessCanvas> canvas = gfx::HeadlessCanvas::create(480, 920);
-  void shot(const std::string& name) {
-    frame();
-    m().viewport.request_redraw();
-    ASSERT_TRUE(canvas);
-    canvas->set_reporter([](const std::string&) {});
-    canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
-    tree.draw(*canvas);
-    canvas->end_frame();
-    ASSERT_TRUE(canvas->save_png(build_testing::picture_path(name)));
-  }
-  geometry::Vec2 cells(const PartRecord& p) {
-    return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
   }
   // The player's wires as "from>to".
   std::vector<std::string> wire_pairs() {
@@ -128,8 +53,6 @@ struct Field : ::testing::Test {
       out.push_back(json::string_or(w, "from", "") + ">" + json::string_or(w, "to", ""));
     return out;
   }
-  // The sandbox's draft as the save file holds it.
-  std::vector<PartRecord> draft() { return Progress(dir.file("save.json")).draft(0); }
 };
 
 TEST_F(Field, ATapOnAnEmptySpotPicksAndPlacesARampThenADragMovesIt) {
@@ -479,11 +402,6 @@ TEST_F(Field, ADragOnAnEmptySpotScrollsTheTallField) {
 TEST_F(Field, ATapOnAPlayersWireSelectsItsSwitch) {
   owned = Json::array({"pressure_switch", "fan"});
   open("sandbox");
-  auto place = [&](gfx::Vec2 at, const char* id) {
-    tap(at_field(at));
-    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
-    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
-  };
   place({140, 300}, "pressure_switch");
   place({330, 520}, "fan");
   ASSERT_EQ(m().layout.parts.size(), 2u);
@@ -606,11 +524,6 @@ TEST_F(Field, AFixedSwitchIsWiredToAPlayersFanThenDisconnectedAndARefusedWireCha
 TEST_F(Field, APlayersSwitchConnectsByATapNearItsTargetAndTheMarkersScrollWithTheField) {
   owned = Json::array({"pressure_switch", "fan"});
   open("opus_magnum");
-  auto place = [&](gfx::Vec2 at, const char* id) {
-    tap(at_field(at));
-    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
-    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
-  };
   place({140, 300}, "pressure_switch");
   place({330, 520}, "fan");
   const PartRecord source = m().layout.parts.end()[-2];
@@ -683,11 +596,6 @@ TEST_F(Field, ADropWhereTheDragStartedChangesNothingAndSavesNothing) {
 TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField) {
   owned = Json::array({"pressure_switch", "fan"});
   open("sandbox");
-  auto place = [&](gfx::Vec2 at, const char* id) {
-    tap(at_field(at));
-    ASSERT_TRUE(tap_choice([](const RadialChoice& c) { return c.category == "devices"; }));
-    ASSERT_TRUE(tap_choice([id](const RadialChoice& c) { return c.id == id; }));
-  };
   place({140, 300}, "pressure_switch");
   place({330, 520}, "fan");
   const PartRecord source = m().layout.parts.end()[-2];
@@ -695,9 +603,6 @@ TEST_F(Field, TheWiringTerminalsTheMarkersLayerAndTheStatusAreDrawnOverTheField)
   // The switch's settings, its wire page, and "connect".
   tap(at_part(source));
   ASSERT_TRUE(m().radial.get());
-  auto tap_titled = [&](const std::string& title) {
-    return tap_choice([&](const RadialChoice& c) { return c.title == title; });
-  };
   ASSERT_TRUE(tap_titled(Strings::line("wire", "en")));
   ASSERT_TRUE(tap_titled(Strings::line("wire_connect", "en")));
   ASSERT_EQ(m().wiring, source.id());

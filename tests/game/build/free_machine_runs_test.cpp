@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "free_screen_fixture.hpp"
 #include "game/build/free_field_page.hpp"
 #include "game/build/free_machine.hpp"
 #include "game/build/part_trials.hpp"
@@ -85,13 +86,8 @@ Json fixture_level(const std::string& title, Json introduce, bool rich = false) 
               {"parts", std::move(parts)}};
 }
 
-struct CourseRuns : ::testing::Test {
-  testing::TempDir dir;
+struct CourseRuns : build_testing::FreeScreen {
   testing::TempDir content;
-  audio::RecordingSink sink;
-  ui::UiTree tree{{480, 920}};
-  Game* game = nullptr;
-  ui::Handle<FreeMachine> screen;
   long long completed = 10;
 
   void SetUp() override {
@@ -138,61 +134,9 @@ struct CourseRuns : ::testing::Test {
     ASSERT_EQ(m().number, level);
     ASSERT_NE(m().shot, nullptr) << "the level did not load";
   }
-  FreeMachine& m() { return *screen.get(); }
-  void frame(float dt = 0) {
-    if (dt > 0) tree.tick(dt);
-    tree.update_layout();
-    tree.end_frame();
-  }
   template <typename F>
   void frames_until(double seconds, F done) {
     for (int i = 0; i < int(seconds * 60) && !done(); ++i) frame(1.0f / 60);
-  }
-  ui::Vec2 at_field(gfx::Vec2 field) {
-    const ui::Rect r = m().shot->global_rect();
-    return ui::Vec2{r.x, r.y} + m().camera.picture_at(field, m().shot->size());
-  }
-  ui::Vec2 at_part(const PartRecord& part) {
-    const geometry::Vec2 p = Catalog::position(part);
-    return at_field({float(p.x), float(p.y)});
-  }
-  static geometry::Vec2 cells(const PartRecord& p) {
-    return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
-  }
-  void tap(ui::Vec2 at) {
-    tree.feed(ui::InputEvent::mouse_press(at));
-    tree.feed(ui::InputEvent::mouse_release(at));
-    frame();
-  }
-  void tap(const ui::Control* c) {
-    ASSERT_NE(c, nullptr);
-    tap(build_testing::centre_of(*c));
-  }
-  void drag(ui::Vec2 from, ui::Vec2 to) {
-    tree.feed(ui::InputEvent::mouse_press(from));
-    for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(from + (to - from) * (i / 8.0f)));
-    tree.feed(ui::InputEvent::mouse_release(to));
-    frame();
-  }
-  template <typename F>
-  bool tap_choice(F pick) {
-    RadialMenu* menu = m().radial.get();
-    if (!menu) return false;
-    for (int i = 0; i < int(menu->choices().size()); ++i) {
-      if (menu->shown(i) && pick(menu->choices()[i])) {
-        tap(menu->to_global(menu->_icon_center(i)));
-        return true;
-      }
-    }
-    return false;
-  }
-  // The visible control whose accessible name is the text, topmost first.
-  ui::Control* find(const std::string& name, ui::Control* from = nullptr) {
-    ui::Control& c = from ? *from : tree.root();
-    if (!c.visible() || c.is_queued_for_free()) return nullptr;
-    for (std::size_t i = c.child_count(); i-- > 0;)
-      if (ui::Control* hit = find(name, c.child(i))) return hit;
-    return c.accessible_name() == name ? &c : nullptr;
   }
   // The launch button through the router: the shut cover opens, then it launches.
   void launch() {
@@ -209,19 +153,6 @@ struct CourseRuns : ::testing::Test {
     frame();
   }
   long long cleared() const { return json::int_or(game->progress->profile(), "completed", 0); }
-  std::vector<PartRecord> draft(int number) { return Progress(dir.file("save.json")).draft(number); }
-
-  std::unique_ptr<gfx::HeadlessCanvas> canvas = gfx::HeadlessCanvas::create(480, 920);
-  void shot(const std::string& name) {
-    frame();
-    m().viewport.request_redraw();
-    ASSERT_TRUE(canvas);
-    canvas->set_reporter([](const std::string&) {});
-    canvas->begin_frame(gfx::Color::rgb(0x2b3a2f));
-    tree.draw(*canvas);
-    canvas->end_frame();
-    ASSERT_TRUE(canvas->save_png(build_testing::picture_path(name)));
-  }
 };
 
 TEST_F(CourseRuns, OneRampFromTheFirstTapToTheResultCardThenReplayNextAndTheDraftComesBack) {
@@ -537,7 +468,18 @@ TEST_F(CourseRuns, LeavingThePageMidRunMidTestMidVictoryOrMidCountdownLeavesNoth
 
 // ---- the sandbox's test runs ----------------------------------------------------
 
-struct SandboxTests : CourseRuns {};
+struct SandboxTests : CourseRuns {
+  // The stock ramp's trial bench, reached from a course.
+  void open_ramp_trial() {
+    open(11);
+    const auto stock = Campaign::definitions(LevelDocument{}, false);
+    ASSERT_TRUE(stock.count("ramp"));
+    game->trial_definition = *stock.at("ramp");
+    game->_go("trial");
+    frame();
+    ASSERT_TRUE(m().trial);
+  }
+};
 
 TEST_F(SandboxTests, APausedTestIsEditedFromItsShownPoseAndResumesFromTheShownMoment) {
   open(11);
@@ -626,13 +568,7 @@ TEST_F(SandboxTests, TheResetButtonRewindsARunAndAsksBeforeClearing) {
 }
 
 TEST_F(SandboxTests, ATrialRunEndsWithinTwelveSecondsAndLeavesNoDraft) {
-  open(11);
-  const auto stock = Campaign::definitions(LevelDocument{}, false);
-  ASSERT_TRUE(stock.count("ramp"));
-  game->trial_definition = *stock.at("ramp");
-  game->_go("trial");
-  frame();
-  ASSERT_TRUE(m().trial);
+  ASSERT_NO_FATAL_FAILURE(open_ramp_trial());
   launch();
   ASSERT_NE(m().run, nullptr);
   frames_until(13, [&] { return !m().run->running; });
@@ -722,13 +658,7 @@ TEST_F(CourseRuns, ATallCourseShowsItsWholeWidthInTheFieldRectangleAndScrollsBes
 
 // A trial's status line carries the bench's tip in the profile's language.
 TEST_F(SandboxTests, ATrialShowsItsTip) {
-  open(11);
-  const auto stock = Campaign::definitions(LevelDocument{}, false);
-  ASSERT_TRUE(stock.count("ramp"));
-  game->trial_definition = *stock.at("ramp");
-  game->_go("trial");
-  frame();
-  ASSERT_TRUE(m().trial);
+  ASSERT_NO_FATAL_FAILURE(open_ramp_trial());
   EXPECT_EQ(m().last_message, PartTrials::instruction("ramp", "en"));
   EXPECT_TRUE(m().status->visible());
   shot("free-machine-trial-tip");

@@ -65,7 +65,9 @@ struct FreeScreen : ::testing::Test {
     ASSERT_TRUE(screen.get());
   }
   FreeMachine& m() { return *screen.get(); }
-  void frame() {
+  // One frame, `dt` seconds long (0: no time passes).
+  void frame(float dt = 0) {
+    if (dt > 0) tree.tick(dt);
     tree.update_layout();
     tree.end_frame();
   }
@@ -85,6 +87,24 @@ struct FreeScreen : ::testing::Test {
   void tap(const ui::Control* control) {
     ASSERT_NE(control, nullptr);
     tap(centre_of(*control));
+  }
+  // A press, motion in steps to `to`, and the release there.
+  void drag(ui::Vec2 from, ui::Vec2 to, bool release = true) {
+    tree.feed(ui::InputEvent::mouse_press(from));
+    for (int i = 1; i <= 8; ++i) tree.feed(ui::InputEvent::mouse_move(from + (to - from) * (i / 8.0f)));
+    if (release) tree.feed(ui::InputEvent::mouse_release(to));
+    frame();
+  }
+  // The visible control whose accessible name is the text, topmost first.
+  ui::Control* find(const std::string& name, ui::Control* from = nullptr) {
+    ui::Control& c = from ? *from : tree.root();
+    if (!c.visible() || c.is_queued_for_free()) return nullptr;
+    for (std::size_t i = c.child_count(); i-- > 0;)
+      if (ui::Control* hit = find(name, c.child(i))) return hit;
+    return c.accessible_name() == name ? &c : nullptr;
+  }
+  static geometry::Vec2 cells(const PartRecord& p) {
+    return {json::number_or(p.data, "x", 0.0), json::number_or(p.data, "y", 0.0)};
   }
   // The shown petals of the open menu.
   std::vector<RadialChoice> petals() {
